@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/String.h"
+
+#include <cstdint>
+
+namespace KOLVO {
+
+// Trace output bits: 1 debugger output (standard error here), 2 the trace
+// file "KOLVO Company/KTLTrace.txt" below the application-data folder.
+enum TraceMode : uint32_t {
+    kTraceOff = 0,
+    kTraceDebugger = 1,
+    kTraceFile = 2,
+};
+
+void SetTraceMode(uint32_t mode);
+uint32_t GetTraceMode();
+// Writes "Elapsed(<ms>) <text>" where the milliseconds exclude the time spent
+// in earlier trace writes; lines end in CR LF.
+void Trace(const String& text);
+// The path of the trace file (native), empty when the folder is unknown.
+std::string TraceFilePath();
+// Forgets the start time and the file, as a fresh process would (tests).
+void ResetTraceLog();
+
+} // namespace KOLVO

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/Object.h"
+
+namespace KOLVO {
+
+// The subject side of an observer link: a set of observers ordered by
+// address. A notification pass walks the set with a cursor that already
+// points past the observer being called, so an observer may detach itself or
+// its successor during the pass. The notifier holds no references.
+template<class O>
+class Notifier : public virtual Object {
+public:
+    using ObserverSet = BasicSet<O*>;
+
+    ~Notifier() override
+    {
+        // Each observer's Detach removes it from the set.
+        while (!m_observers.empty()) {
+            O* observer = *m_observers.begin();
+            size_t before = m_observers.size();
+            observer->Detach();
+            if (m_observers.size() == before)
+                m_observers.erase(observer);
+        }
+    }
+
+    virtual void AddObserver(O* observer)
+    {
+        ObjectLock guard(*this);
+        m_observers.insert(observer);
+    }
+
+    virtual void RemoveObserver(O* observer)
+    {
+        ObjectLock guard(*this);
+        if (m_notifying && m_cursor != m_observers.end() && *m_cursor == observer)
+            ++m_cursor;
+        m_observers.erase(observer);
+    }
+
+    const ObserverSet& Observers() const { return m_observers; }
+    bool IsNotifying() const { return m_notifying; }
+
+protected:
+    // Calls notify(observer) for each observer with the cursor rule.
+    template<class F>
+    void NotifyAll(F&& notify)
+    {
+        ObjectLock guard(*this);
+        bool outer = m_notifying;
+        auto saved = m_cursor;
+        m_notifying = true;
+        m_cursor = m_observers.begin();
+        while (m_cursor != m_observers.end()) {
+            O* observer = *m_cursor;
+            ++m_cursor;
+            notify(observer);
+        }
+        m_notifying = outer;
+        m_cursor = outer ? saved : m_observers.end();
+    }
+
+private:
+    ObserverSet m_observers;
+    typename ObserverSet::iterator m_cursor { m_observers.end() };
+    bool m_notifying { false };
+};
+
+// The observer side: a link to one subject.
+template<class S, class O>
+class Observer : public virtual Object {
+public:
+    ~Observer() override { Detach(); }
+
+    virtual void Attached(S* subject) { }
+    virtual void Detached(S* subject) { }
+
+    void Observe(S* subject)
+    {
+        ObjectLock guard(*this);
+        if (subject == m_subject)
+            return;
+        Detach();
+        m_subject = subject;
+        if (subject)
+            subject->AddObserver(static_cast<O*>(this));
+        Attached(subject);
+    }
+
+    void Detach()
+    {
+        ObjectLock guard(*this);
+        if (!m_subject)
+            return;
+        S* old = m_subject;
+        old->RemoveObserver(static_cast<O*>(this));
+        m_subject = nullptr;
+        Detached(old);
+    }
+
+    S* Subject() const { return m_subject; }
+
+private:
+    S* m_subject { nullptr };
+};
+
+} // namespace KOLVO

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace KOLVO {
+
+// How this process runs, from the player's command line. The runtime reads it
+// where the original would have asked the system (display, clock, input).
+struct RunSettings {
+    // SDL's offscreen video and dummy audio drivers: nothing is shown.
+    bool headless { false };
+    // The clock advances exactly 10 ms per frame and the loop never waits.
+    bool fixedClock { false };
+    // End after this many frames, as a closed window would (0: no limit).
+    uint64_t frames { 0 };
+    // Timed input to replay (a line per event), empty for none.
+    std::string inputFile;
+    // The last frame as PNG; one PNG per changed frame into a folder.
+    std::string screenshotFile;
+    std::string screenshotsFolder;
+    // -1 keeps the title's choice, 0 forces a window, 1 full screen.
+    int fullscreen { -1 };
+    // Initial window scale (0: the display chooses).
+    int scale { 0 };
+    // Stands in for the title's disc.
+    std::string discFolder;
+    // Check the title without running it.
+    bool check { false };
+
+    static RunSettings& Current();
+};
+
+// The length of one frame tick in milliseconds.
+constexpr uint32_t kFrameMilliseconds = 10;
+
+} // namespace KOLVO

@@ -1,0 +1,209 @@
+// The message loop on SDL events and the 10 ms frame tick.
+#include "app/Application.h"
+#include "app/MessageLoop.h"
+#include "app/RunSettings.h"
+#include "app/SDLEventDispatch.h"
+#include "core/Clock.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <vector>
+
+namespace KOLVO {
+
+namespace {
+
+std::vector<SDLEventHandler*>& Handlers()
+{
+    static std::vector<SDLEventHandler*> handlers;
+    return handlers;
+}
+
+std::function<void(uint64_t)>& FrameHook()
+{
+    static std::function<void(uint64_t)> hook;
+    return hook;
+}
+
+void ApplyDriverHints()
+{
+    if (RunSettings::Current().headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    // Closing the window goes through the title's close query; SDL must not
+    // end the run on its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+}
+
+bool InitSubsystem(Uint32 flags, const char** error)
+{
+    ApplyDriverHints();
+    if (SDL_WasInit(flags) == flags)
+        return true;
+    if (SDL_InitSubSystem(flags) != 0) {
+        if (error)
+            *error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+class SDLMessageLoop : public MessageLoop {
+public:
+    SDLMessageLoop() { InitSubsystem(SDL_INIT_EVENTS, nullptr); }
+
+    void Run(const std::function<void()>& tick) override
+    {
+        m_quit = false;
+        const RunSettings& settings = RunSettings::Current();
+        auto* fixed = settings.fixedClock ? dynamic_cast<FixedClock*>(&CurrentClock()) : nullptr;
+        if (fixed)
+            RunFixed(*fixed, tick, settings.frames);
+        else
+            RunReal(tick, settings.frames);
+    }
+
+    void PostQuit() override
+    {
+        m_quit = true;
+        SDL_Event event {};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    }
+
+    uint64_t FrameCount() const override { return m_frames; }
+
+private:
+    void DrainEvents()
+    {
+        SDL_Event event;
+        while (!m_quit && SDL_PollEvent(&event))
+            Dispatch(event);
+    }
+
+    void Dispatch(const SDL_Event& event)
+    {
+        if (event.type == SDL_USEREVENT)
+            return;
+        if (DispatchSDLEvent(event))
+            return;
+        // An interrupt from the terminal with no window to ask ends the run
+        // as a closed window would.
+        if (event.type == SDL_QUIT)
+            if (Application* application = Application::Instance())
+                application->Quit(true);
+    }
+
+    void Frame(const std::function<void()>& tick, uint64_t limit)
+    {
+        tick();
+        ++m_frames;
+        if (limit && m_frames >= limit && !m_quit)
+            if (Application* application = Application::Instance())
+                application->Quit(true);
+    }
+
+    // Every frame advances the clock by exactly one tick; nothing waits.
+    void RunFixed(FixedClock& clock, const std::function<void()>& tick, uint64_t limit)
+    {
+        while (!m_quit) {
+            RunSDLFrameHook(m_frames);
+            DrainEvents();
+            if (m_quit)
+                break;
+            clock.Advance(kFrameMilliseconds);
+            Frame(tick, limit);
+        }
+    }
+
+    // Waits for events until the next tick is due; an idle title sleeps.
+    void RunReal(const std::function<void()>& tick, uint64_t limit)
+    {
+        uint32_t next = TimeGetTime() + kFrameMilliseconds;
+        bool hookRan = false;
+        while (!m_quit) {
+            if (!hookRan) {
+                RunSDLFrameHook(m_frames);
+                hookRan = true;
+            }
+            uint32_t now = TimeGetTime();
+            int32_t wait = int32_t(next - now);
+            if (wait > 0) {
+                SDL_Event event;
+                if (SDL_WaitEventTimeout(&event, wait)) {
+                    Dispatch(event);
+                    DrainEvents();
+                }
+                continue;
+            }
+            Frame(tick, limit);
+            hookRan = false;
+            // Like the system timer, a late tick does not bring a burst of
+            // catch-up ticks.
+            next += kFrameMilliseconds;
+            if (int32_t(TimeGetTime() - next) > 0)
+                next = TimeGetTime() + kFrameMilliseconds;
+        }
+    }
+
+    bool m_quit { false };
+    uint64_t m_frames { 0 };
+};
+
+} // namespace
+
+void AddSDLEventHandler(SDLEventHandler* handler)
+{
+    auto& handlers = Handlers();
+    if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end())
+        handlers.push_back(handler);
+}
+
+void RemoveSDLEventHandler(SDLEventHandler* handler)
+{
+    auto& handlers = Handlers();
+    handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
+}
+
+bool DispatchSDLEvent(const SDL_Event& event)
+{
+    // A handler may remove itself while handling.
+    std::vector<SDLEventHandler*> handlers = Handlers();
+    for (SDLEventHandler* handler : handlers) {
+        auto& live = Handlers();
+        if (std::find(live.begin(), live.end(), handler) == live.end())
+            continue;
+        if (handler->HandleEvent(event))
+            return true;
+    }
+    return false;
+}
+
+void SetSDLFrameHook(std::function<void(uint64_t)> hook)
+{
+    FrameHook() = std::move(hook);
+}
+
+void RunSDLFrameHook(uint64_t frame)
+{
+    if (FrameHook())
+        FrameHook()(frame);
+}
+
+bool InitializeSDLVideo(const char** error)
+{
+    return InitSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error);
+}
+
+bool InitializeSDLAudio(const char** error)
+{
+    return InitSubsystem(SDL_INIT_AUDIO, error);
+}
+
+std::unique_ptr<MessageLoop> CreatePlatformMessageLoop()
+{
+    return std::make_unique<SDLMessageLoop>();
+}
+
+} // namespace KOLVO
