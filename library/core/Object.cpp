@@ -63,17 +63,43 @@ void Object::Release()
     lock->Leave();
 }
 
-void Object::FinalRelease() { }
-bool Object::CanAggregate(Object&) { return true; }
-void Object::DidAggregate(Object&) { }
-bool Object::CanAdopt(Object&) { return true; }
-void Object::DidAdopt(Object&) { }
-void Object::WillRelease(Object&) { }
-bool Object::CanBeAggregatedBy(Object&) { return true; }
-void Object::AggregatedBy(Object&) { }
-bool Object::CanBeAdoptedBy(Object&) { return true; }
-void Object::AdoptedBy(Object&) { }
-void Object::ReleasedBy(Object&) { }
+void Object::FinalRelease()
+{
+}
+bool Object::CanAggregate(Object&)
+{
+    return true;
+}
+void Object::DidAggregate(Object&)
+{
+}
+bool Object::CanAdopt(Object&)
+{
+    return true;
+}
+void Object::DidAdopt(Object&)
+{
+}
+void Object::WillRelease(Object&)
+{
+}
+bool Object::CanBeAggregatedBy(Object&)
+{
+    return true;
+}
+void Object::AggregatedBy(Object&)
+{
+}
+bool Object::CanBeAdoptedBy(Object&)
+{
+    return true;
+}
+void Object::AdoptedBy(Object&)
+{
+}
+void Object::ReleasedBy(Object&)
+{
+}
 
 bool Object::Attach(Object* child, bool aggregate)
 {

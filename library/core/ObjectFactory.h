@@ -79,10 +79,7 @@ public:
         types.insert(&typeid(T1));
         types.insert(&typeid(T2));
     }
-    bool Overlaps(ObjectFactory& other) override
-    {
-        return other.CanCreate(typeid(T1)) || other.CanCreate(typeid(T2));
-    }
+    bool Overlaps(ObjectFactory& other) override { return other.CanCreate(typeid(T1)) || other.CanCreate(typeid(T2)); }
     virtual Object* CreateInstance(const std::type_info& type, ObjectFactoryArgs* args) = 0;
 };
 

@@ -7,7 +7,9 @@ bool ObjectRegistryObserver::WillRegister(ObjectRegistry&, uint32_t)
     return true;
 }
 
-void ObjectRegistryObserver::Removed(ObjectRegistry&, uint32_t) { }
+void ObjectRegistryObserver::Removed(ObjectRegistry&, uint32_t)
+{
+}
 
 namespace {
 

@@ -379,8 +379,8 @@ String& String::Replace(uint32_t position, uint32_t count, const char16_t* text,
         return *this;
     }
     MakeRoom(std::max(total, old));
-    std::memmove(m_text + position + length, m_text + position + count,
-        size_t(old - position - count) * sizeof(char16_t));
+    std::memmove(
+        m_text + position + length, m_text + position + count, size_t(old - position - count) * sizeof(char16_t));
     if (length)
         std::memcpy(m_text + position, text, size_t(length) * sizeof(char16_t));
     SetLength(total);
