@@ -1,0 +1,73 @@
+#pragma once
+
+#include <algorithm>
+
+namespace KOLVO {
+
+// Geometry in window pixels, in single precision as the original kept it.
+struct Point {
+    float x { 0 };
+    float y { 0 };
+    bool operator==(const Point&) const = default;
+};
+
+struct Size {
+    float width { 0 };
+    float height { 0 };
+    bool operator==(const Size&) const = default;
+};
+
+// Left, top, right, bottom; the right and bottom edges are exclusive.
+struct Rect {
+    float left { 0 };
+    float top { 0 };
+    float right { 0 };
+    float bottom { 0 };
+
+    bool operator==(const Rect&) const = default;
+    bool IsEmpty() const { return left >= right || top >= bottom; }
+    float Width() const { return right - left; }
+    float Height() const { return bottom - top; }
+    Point TopLeft() const { return { left, top }; }
+    Rect Offset(Point by) const { return { left + by.x, top + by.y, right + by.x, bottom + by.y }; }
+    Rect Scale(float sx, float sy) const { return { left * sx, top * sy, right * sx, bottom * sy }; }
+    bool ContainsPoint(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+
+    static Rect FromOriginSize(Point origin, Size size)
+    {
+        return { origin.x, origin.y, origin.x + size.width, origin.y + size.height };
+    }
+};
+
+inline bool Intersects(const Rect& a, const Rect& b)
+{
+    return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
+}
+
+// The overlap, or the all-zero rect.
+inline Rect Intersection(const Rect& a, const Rect& b)
+{
+    if (!Intersects(a, b))
+        return {};
+    return { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+        std::min(a.bottom, b.bottom) };
+}
+
+// a is non-empty and b lies wholly inside it (edges may touch).
+inline bool Contains(const Rect& a, const Rect& b)
+{
+    return !a.IsEmpty() && b.left >= a.left && b.top >= a.top && b.right <= a.right && b.bottom <= a.bottom;
+}
+
+// The smallest rect covering both; an empty operand is ignored.
+inline Rect BoundingUnion(const Rect& a, const Rect& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return { std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+        std::max(a.bottom, b.bottom) };
+}
+
+} // namespace KOLVO
