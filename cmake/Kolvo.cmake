@@ -53,7 +53,7 @@ function(kolvo_test folder)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${KOLVO_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} kolvo_testsupport GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} kolvo_testsupport GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     KOLVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOLVO_BINARY_DIR="${CMAKE_BINARY_DIR}")

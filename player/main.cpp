@@ -1,4 +1,97 @@
-int main()
+// The player's entry: options, then the application and its delegate.
+#include "PlayerOptions.h"
+#include "ScrappApplicationDelegate.h"
+#include "app/Application.h"
+#include "core/Clock.h"
+#include "core/ErrorReporting.h"
+#include "core/Platform.h"
+#include "core/Thread.h"
+#include "core/Trace.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+using namespace KOLVO;
+
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+
+// The newest error the title reported, as the one line the user sees.
+std::string NewestError()
 {
-    return 0;
+    const ErrorTree* error = CurrentErrorRoot().Newest();
+    while (error && error->First())
+        error = error->First();
+    return error ? error->Description().ToUtf8() : std::string();
+}
+
+int RunPlayer(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    PlayerOptions options;
+    std::string problem;
+    if (!ParsePlayerOptions(arguments, options, problem)) {
+        std::fprintf(stderr, "player: %s\n", problem.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(PlayerUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("player %s\n", kVersion);
+        return 0;
+    }
+
+    SetTraceMode(options.trace ? (kTraceDebugger | kTraceFile) : kTraceOff);
+    if (!options.dataFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::path folder = std::filesystem::absolute(options.dataFolder, ignored);
+        std::filesystem::create_directories(folder, ignored);
+        Platform::SetApplicationDataOverride(folder.lexically_normal().string());
+        ResetTraceLog();
+    }
+    RunSettings::Current() = options.run;
+    std::unique_ptr<FixedClock> fixedClock;
+    if (options.run.fixedClock) {
+        fixedClock = std::make_unique<FixedClock>(0);
+        SetClock(fixedClock.get());
+    }
+
+    BasicArray<String> applicationArguments;
+    applicationArguments.push_back(String::FromUtf8(argv[0]));
+    for (const std::string& argument : arguments)
+        applicationArguments.push_back(String::FromUtf8(argument));
+
+    bool result;
+    {
+        Application application(applicationArguments);
+        application.SetDelegate(RefPointer<ScrappApplicationDelegate>(new ScrappApplicationDelegate).Get());
+        result = application.Run();
+        if (!result) {
+            std::string reason = NewestError();
+            std::fprintf(stderr, "player: %s\n", reason.empty() ? "the title failed" : reason.c_str());
+        }
+    }
+    SetClock(nullptr);
+    return result ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return RunPlayer(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("player: out of memory\n", stderr);
+    } catch (...) {
+        std::fputs("player: unexpected failure\n", stderr);
+    }
+    return 1;
 }

@@ -5,9 +5,7 @@
 namespace KOLVO {
 
 // The subject side of an observer link: a set of observers ordered by
-// address. A notification pass walks the set with a cursor that already
-// points past the observer being called, so an observer may detach itself or
-// its successor during the pass. The notifier holds no references.
+// address. The notifier holds no references to its observers.
 template<class O>
 class Notifier : public virtual Object {
 public:
@@ -34,37 +32,34 @@ public:
     virtual void RemoveObserver(O* observer)
     {
         ObjectLock guard(*this);
-        if (m_notifying && m_cursor != m_observers.end() && *m_cursor == observer)
-            ++m_cursor;
         m_observers.erase(observer);
     }
 
     const ObserverSet& Observers() const { return m_observers; }
-    bool IsNotifying() const { return m_notifying; }
+    bool IsNotifying() const { return m_notifying > 0; }
 
 protected:
-    // Calls notify(observer) for each observer with the cursor rule.
+    // Calls notify(observer) for each observer. The cursor moves past the
+    // observer before it is called (the next one is found from its address),
+    // so an observer may detach itself or its successor, and one attached
+    // during the pass is called in the same pass when it sorts later.
     template<class F>
     void NotifyAll(F&& notify)
     {
         ObjectLock guard(*this);
-        bool outer = m_notifying;
-        auto saved = m_cursor;
-        m_notifying = true;
-        m_cursor = m_observers.begin();
-        while (m_cursor != m_observers.end()) {
-            O* observer = *m_cursor;
-            ++m_cursor;
+        ++m_notifying;
+        auto cursor = m_observers.begin();
+        while (cursor != m_observers.end()) {
+            O* observer = *cursor;
             notify(observer);
+            cursor = m_observers.upper_bound(observer);
         }
-        m_notifying = outer;
-        m_cursor = outer ? saved : m_observers.end();
+        --m_notifying;
     }
 
 private:
     ObserverSet m_observers;
-    typename ObserverSet::iterator m_cursor { m_observers.end() };
-    bool m_notifying { false };
+    int m_notifying { 0 };
 };
 
 // The observer side: a link to one subject.

@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace KOLVO::Test {
+namespace KOLVO::Testing {
 
 namespace {
 
@@ -88,4 +88,4 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     WriteFile(path, bytes.data(), bytes.size());
 }
 
-} // namespace KOLVO::Test
+} // namespace KOLVO::Testing

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace KOLVO::Test {
+namespace KOLVO::Testing {
 
 // A fresh folder below the build tree, removed when the object goes.
 class TempFolder {
@@ -32,4 +32,4 @@ void WriteFile(const std::string& path, const void* bytes, size_t count);
 void WriteFile(const std::string& path, const std::string& text);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
-} // namespace KOLVO::Test
+} // namespace KOLVO::Testing

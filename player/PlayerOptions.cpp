@@ -1,0 +1,127 @@
+#include "PlayerOptions.h"
+
+#include <charconv>
+
+namespace KOLVO {
+
+namespace {
+
+bool ParseCount(const std::string& text, uint64_t& out)
+{
+    if (text.empty())
+        return false;
+    auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return problem == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+std::string PlayerUsage()
+{
+    return "Usage: player [OPTION]... START_SCRIPT\n"
+           "Plays the title whose start script is START_SCRIPT (usually Start.ini).\n"
+           "\n"
+           "Options (they come before the start script):\n"
+           "  --help              show this help and exit\n"
+           "  --version           show the version and exit\n"
+           "  --check             check the title's scripts and files without playing it\n"
+           "  --fullscreen        play full screen, whatever the title asks\n"
+           "  --windowed          play in a window, whatever the title asks\n"
+           "  --scale N           open the window N times the title's size\n"
+           "  --data-dir DIR      keep settings below DIR instead of the user's data folder\n"
+           "  --disc DIR          use DIR as the title's disc\n"
+           "  --trace             write the trace log (standard error and KTLTrace.txt)\n"
+           "\n"
+           "For tests and recordings:\n"
+           "  --headless          play with no window and no sound device\n"
+           "  --fixed-clock       advance exactly 10 ms per frame, without waiting\n"
+           "  --frames N          end after N frames, as a closed window would\n"
+           "  --input FILE        replay timed input: a line per event, the frame number\n"
+           "                      then move X Y, down X Y, up X Y, key CODE, char C or close\n"
+           "  --screenshot FILE   write the last frame as PNG\n"
+           "  --screenshots DIR   write a PNG of every frame whose picture changed\n"
+           "\n"
+           "While playing: Alt+Enter toggles full screen, Alt+S saves a screenshot.\n"
+           "Exit status: 0 when the title ends normally, 1 when it cannot start or ends\n"
+           "in failure, 2 for a bad command line.\n";
+}
+
+bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions& options, std::string& error)
+{
+    size_t i = 0;
+    auto value = [&](const std::string& option, std::string& out) {
+        if (i + 1 >= arguments.size()) {
+            error = "option " + option + " needs a value";
+            return false;
+        }
+        out = arguments[++i];
+        return true;
+    };
+    for (; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a.size() < 2 || a.compare(0, 2, "--") != 0)
+            break;
+        std::string text;
+        if (a == "--help") {
+            options.help = true;
+        } else if (a == "--version") {
+            options.version = true;
+        } else if (a == "--headless") {
+            options.run.headless = true;
+        } else if (a == "--fixed-clock") {
+            options.run.fixedClock = true;
+        } else if (a == "--check") {
+            options.run.check = true;
+        } else if (a == "--trace") {
+            options.trace = true;
+        } else if (a == "--fullscreen") {
+            options.run.fullscreen = 1;
+        } else if (a == "--windowed") {
+            options.run.fullscreen = 0;
+        } else if (a == "--frames" || a == "--scale") {
+            if (!value(a, text))
+                return false;
+            uint64_t count = 0;
+            if (!ParseCount(text, count) || count == 0 || (a == "--scale" && count > 16)) {
+                error = "option " + a + " needs a positive number, not '" + text + "'";
+                return false;
+            }
+            if (a == "--frames")
+                options.run.frames = count;
+            else
+                options.run.scale = int(count);
+        } else if (a == "--data-dir") {
+            if (!value(a, options.dataFolder))
+                return false;
+        } else if (a == "--disc") {
+            if (!value(a, options.run.discFolder))
+                return false;
+        } else if (a == "--input") {
+            if (!value(a, options.run.inputFile))
+                return false;
+        } else if (a == "--screenshot") {
+            if (!value(a, options.run.screenshotFile))
+                return false;
+        } else if (a == "--screenshots") {
+            if (!value(a, options.run.screenshotsFolder))
+                return false;
+        } else {
+            error = "unknown option " + a + " (see player --help)";
+            return false;
+        }
+    }
+    if (options.help || options.version)
+        return true;
+    if (i >= arguments.size()) {
+        error = "no start script given (see player --help)";
+        return false;
+    }
+    if (i + 1 != arguments.size()) {
+        error = "the start script must be the last argument, found '" + arguments[i + 1] + "' after it";
+        return false;
+    }
+    options.startScript = arguments[i];
+    return true;
+}
+
+} // namespace KOLVO
