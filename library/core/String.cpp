@@ -251,6 +251,17 @@ String& String::Append(const char16_t* text, uint32_t length)
 {
     if (!length || !text)
         return *this;
+    // The common case: a private block with room, and a source elsewhere.
+    if (m_text) {
+        Block* block = Head();
+        uint32_t old = block->length;
+        if (block->share == 0 && length <= block->capacity - old && (text < m_text || text > m_text + old)) {
+            std::memcpy(m_text + old, text, size_t(length) * sizeof(char16_t));
+            block->length = old + length;
+            m_text[old + length] = 0;
+            return *this;
+        }
+    }
     uint32_t old = Length();
     uint32_t total = CheckedSum(old, length);
     // The source may lie in our own block, which MakeRoom can free.

@@ -130,9 +130,16 @@ private:
             uint32_t now = TimeGetTime();
             int32_t wait = int32_t(next - now);
             if (wait > 0) {
-                SDL_Event event;
-                if (SDL_WaitEventTimeout(&event, wait)) {
-                    Dispatch(event);
+                if (CanWaitForEvents()) {
+                    SDL_Event event;
+                    if (SDL_WaitEventTimeout(&event, wait)) {
+                        Dispatch(event);
+                        DrainEvents();
+                    }
+                } else {
+                    // Without a window system to wait on, SDL would poll every
+                    // millisecond; nothing can arrive meanwhile, so sleep.
+                    SDL_Delay(Uint32(wait));
                     DrainEvents();
                 }
                 continue;
@@ -145,6 +152,16 @@ private:
             if (int32_t(TimeGetTime() - next) > 0)
                 next = TimeGetTime() + kFrameMilliseconds;
         }
+    }
+
+    // Drivers that wait on the window system's connection; the offscreen and
+    // dummy drivers (and no video at all) only poll.
+    static bool CanWaitForEvents()
+    {
+        if (!SDL_WasInit(SDL_INIT_VIDEO))
+            return false;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "wayland") == 0);
     }
 
     bool m_quit { false };
