@@ -31,9 +31,20 @@ std::string IconvName(uint32_t codePage)
 }
 
 // One converter per direction and code page per thread; iconv_open is costly.
+struct ConverterCache {
+    std::map<std::pair<uint32_t, bool>, iconv_t> converters;
+    ~ConverterCache()
+    {
+        for (auto& entry : converters)
+            if (entry.second != iconv_t(-1))
+                iconv_close(entry.second);
+    }
+};
+
 iconv_t Converter(uint32_t codePage, bool toWide)
 {
-    thread_local std::map<std::pair<uint32_t, bool>, iconv_t> cache;
+    thread_local ConverterCache holder;
+    auto& cache = holder.converters;
     auto key = std::make_pair(codePage, toWide);
     auto found = cache.find(key);
     if (found != cache.end()) {

@@ -32,10 +32,11 @@ ObjectRegistry& ObjectRegistry::Instance()
 
 bool ObjectRegistry::Add(uint32_t identifier, Object* object)
 {
+    // Held at once, so that a fresh object that is refused is released.
+    RefPointer<Object> hold(object);
     ObjectLock guard(*this);
     if (!object || m_entries.count(identifier))
         return false;
-    RefPointer<Object> hold(object);
     if (auto* observer = dynamic_cast<ObjectRegistryObserver*>(object))
         if (!observer->WillRegister(*this, identifier))
             return false;

@@ -82,7 +82,8 @@ TEST(RecursiveObjectFactory, RefusesOverlapAnywhereInTheTree)
     EXPECT_TRUE(right->Adopt(new MakeOne<Gadget>("g")));
 
     // Factories enter only by adoption, and only factories.
-    EXPECT_FALSE(root->Aggregate(new MakeOne<Gadget>("x")));
+    RefPointer<MakeOne<Gadget>> aggregated(new MakeOne<Gadget>("x"));
+    EXPECT_FALSE(root->Aggregate(aggregated.Get()));
     RefPointer<Object> plain(new Widget);
     EXPECT_FALSE(root->Adopt(plain.Get()));
 
@@ -136,5 +137,6 @@ TEST(RecursiveObjectFactoryHelper, TriesEntriesInTypeOrderForTheBaseType)
     // A helper answering for Base refuses another factory that makes Base.
     RefPointer<Tree> outer(new Tree);
     ASSERT_TRUE(outer->Adopt(tree.Get()));
-    EXPECT_FALSE(outer->Adopt(new MakeOne<Base>("base")));
+    RefPointer<MakeOne<Base>> another(new MakeOne<Base>("base"));
+    EXPECT_FALSE(outer->Adopt(another.Get()));
 }
