@@ -1,0 +1,10 @@
+#include "messenger/MessengerContext.h"
+
+namespace KOLVO {
+
+MessengerContext* GetMessengerContext()
+{
+    return dynamic_cast<MessengerContext*>(GetScriptContext());
+}
+
+} // namespace KOLVO
