@@ -1,0 +1,30 @@
+#pragma once
+
+namespace KOLVO {
+
+class Config;
+class Descriptor;
+class Directory;
+class DirectoryElement;
+class File;
+class MonolithTree;
+class MonolithTreeDirectory;
+class MonolithTreeEntry;
+class MonolithTreeFile;
+class Path;
+class PosixDirectory;
+class PosixFile;
+class PosixProtocolDirectory;
+class PosixStorageFactory;
+class RootDirectory;
+class StorageFactory;
+class TarnChunk;
+class TarnFile;
+class TarnStorageDirectory;
+class TarnStorageFactory;
+class TarnStorageFile;
+class TarnStorageVolume;
+class TextLocale;
+class Volume;
+
+} // namespace KOLVO

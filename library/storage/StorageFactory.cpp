@@ -1,0 +1,10 @@
+#include "storage/StorageFactory.h"
+
+namespace KOLVO {
+
+StorageFactory::StorageFactory(Object* lockDonor)
+    : Object(lockDonor)
+{
+}
+
+} // namespace KOLVO

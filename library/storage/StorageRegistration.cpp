@@ -1,0 +1,23 @@
+#include "storage/StorageRegistration.h"
+
+#include "core/ObjectFactory.h"
+#include "storage/PosixStorageFactory.h"
+#include "storage/StorageFactory.h"
+
+namespace KOLVO {
+
+bool RegisterStorageFactories()
+{
+    RefPointer<ObjectFactory> root = GetObjectFactory();
+    if (!root)
+        return false;
+    if (FindNearest<StorageFactory>(*root))
+        return true;
+    RefPointer<StorageFactory> storage(new StorageFactory(root.Get()));
+    if (!root->Adopt(storage.Get()))
+        return false;
+    RefPointer<PosixStorageFactory> native(new PosixStorageFactory(storage.Get()));
+    return storage->Adopt(native.Get());
+}
+
+} // namespace KOLVO
