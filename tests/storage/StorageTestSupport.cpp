@@ -4,7 +4,7 @@
 #include "storage/Folders.h"
 #include "storage/RootDirectory.h"
 
-namespace KOLVO::Test {
+namespace KOLVO::Testing {
 
 String StoragePath(const std::string& native)
 {
@@ -34,4 +34,4 @@ std::string ReadThrough(const Path& path)
     return bytes;
 }
 
-} // namespace KOLVO::Test
+} // namespace KOLVO::Testing

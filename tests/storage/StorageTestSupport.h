@@ -18,7 +18,7 @@ inline void PrintTo(const String& text, std::ostream* out)
 
 } // namespace KOLVO
 
-namespace KOLVO::Test {
+namespace KOLVO::Testing {
 
 // The storage text of a native path ("/a/b" gives "file/a/b").
 String StoragePath(const std::string& native);
@@ -29,4 +29,4 @@ Path NativePath(const std::string& native);
 // The whole file read through the storage tree, or "<missing>".
 std::string ReadThrough(const Path& path);
 
-} // namespace KOLVO::Test
+} // namespace KOLVO::Testing

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace KOLVO::Test {
+namespace KOLVO::Testing {
 namespace {
 
 class StorageTreeTest : public ::testing::Test {
@@ -294,4 +294,4 @@ TEST(FoldersTest, NativeAndStoragePaths)
 }
 
 } // namespace
-} // namespace KOLVO::Test
+} // namespace KOLVO::Testing

@@ -17,14 +17,10 @@ public:
     }
 
 private:
-    KOLVO::Test::TempFolder m_data;
+    KOLVO::Testing::TempFolder m_data;
 };
 
-} // namespace
+[[maybe_unused]] ::testing::Environment* const g_environment
+    = ::testing::AddGlobalTestEnvironment(new StorageEnvironment);
 
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new StorageEnvironment);
-    return RUN_ALL_TESTS();
-}
+} // namespace
