@@ -1,0 +1,362 @@
+#include "storage/Config.h"
+
+#include "core/Clock.h"
+
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+namespace KOLVO {
+
+namespace {
+
+bool IsLineEnd(char16_t c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// Skips white space and comments from at; comments switch to multi-line
+// mode, since they run to the end of their line.
+uint32_t Skip(const String& text, uint32_t at, bool multiLine)
+{
+    uint32_t n = text.Length();
+    for (;;) {
+        while (at < n && (multiLine ? IsWhitespace(text[at]) : IsLineWhitespace(text[at])))
+            ++at;
+        if (at >= n)
+            return n;
+        char16_t c = text[at];
+        bool lineComment = c == u';' || (c == u'/' && at + 1 < n && text[at + 1] == u'/')
+            || (at + 3 < n && FoldAscii(c) == u'r' && FoldAscii(text[at + 1]) == u'e' && FoldAscii(text[at + 2]) == u'm'
+                && text[at + 3] == u' ');
+        if (lineComment) {
+            while (at < n && !IsLineEnd(text[at]))
+                ++at;
+            multiLine = true;
+            continue;
+        }
+        if (c == u'/' && at + 1 < n && text[at + 1] == u'*') {
+            uint32_t end = text.Find(String(u"*/"), at + 2);
+            if (end == String::npos)
+                return n;
+            at = end + 2;
+            multiLine = true;
+            continue;
+        }
+        return at;
+    }
+}
+
+String Trim(const String& text)
+{
+    uint32_t start = Skip(text, 0, true);
+    uint32_t end = text.Length();
+    while (end > start && IsWhitespace(text[end - 1]))
+        --end;
+    return text.Substring(start, end - start);
+}
+
+uint32_t LineEnd(const String& text, uint32_t at)
+{
+    while (at < text.Length() && !IsLineEnd(text[at]))
+        ++at;
+    return at;
+}
+
+// Names and values with white space at an edge are written in quotes (which
+// reading keeps).
+void AppendQuoted(String& out, const String& text)
+{
+    bool quote = !text.IsEmpty() && (IsWhitespace(text[0]) || IsWhitespace(text[text.Length() - 1]));
+    if (quote)
+        out.Append(u'"');
+    out.Append(text);
+    if (quote)
+        out.Append(u'"');
+}
+
+std::atomic<uint32_t> g_temporaryCounter { 0 };
+
+String TemporaryName(const String& leaf)
+{
+    String name = leaf;
+    name.Append(u".~");
+    name.AppendUInt64(uint64_t(reinterpret_cast<uintptr_t>(&g_temporaryCounter)) >> 4 & 0xFFFFF);
+    name.Append(u'-');
+    name.AppendUInt64(TimeGetTime());
+    name.Append(u'-');
+    name.AppendUInt64(g_temporaryCounter++);
+    return name;
+}
+
+} // namespace
+
+Config::Key* Config::Section::FindKey(const String& key)
+{
+    auto found = index.find(key);
+    return found == index.end() ? nullptr : *found;
+}
+
+Config::Key* Config::Section::AddKey(const String& key)
+{
+    if (Key* existing = FindKey(key))
+        return existing;
+    keys.push_back(Key { key, String() });
+    index.insert(&keys.back());
+    return &keys.back();
+}
+
+Config::Config() = default;
+
+Config::~Config() = default;
+
+void Config::Clear()
+{
+    m_index.clear();
+    m_sections.clear();
+}
+
+Config::Section* Config::FindSection(const String& name)
+{
+    auto found = m_index.find(name);
+    return found == m_index.end() ? nullptr : *found;
+}
+
+const Config::Section* Config::FindSection(const String& name) const
+{
+    auto found = m_index.find(name);
+    return found == m_index.end() ? nullptr : *found;
+}
+
+Config::Section* Config::AddSection(const String& name)
+{
+    if (FindSection(name))
+        return nullptr;
+    m_sections.push_back(Section { name, {}, {} });
+    m_index.insert(&m_sections.back());
+    return &m_sections.back();
+}
+
+bool Config::GetValue(const String& section, const String& key, String& value) const
+{
+    value.Clear();
+    const Section* found = FindSection(section);
+    if (!found)
+        return false;
+    auto entry = found->index.find(key);
+    if (entry == found->index.end())
+        return false;
+    value = (*entry)->value;
+    return true;
+}
+
+bool Config::SetValue(const String& section, const String& key, const String& value)
+{
+    Section* target = FindSection(section);
+    if (!target)
+        target = AddSection(section);
+    target->AddKey(key)->value = value;
+    return true;
+}
+
+bool Config::RemoveKey(const String& section, const String& key)
+{
+    Section* target = FindSection(section);
+    if (!target)
+        return false;
+    Key* found = target->FindKey(key);
+    if (!found)
+        return false;
+    target->index.erase(found);
+    for (auto it = target->keys.begin(); it != target->keys.end(); ++it) {
+        if (&*it == found) {
+            target->keys.erase(it);
+            break;
+        }
+    }
+    return true;
+}
+
+String Config::Decode(const uint8_t* bytes, size_t count)
+{
+    if (count >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        bool bigEndian = bytes[0] == 0xFE;
+        size_t units = count / 2 - 1;
+        String text;
+        text.Resize(uint32_t(units));
+        char16_t* out = text.MutableText();
+        for (size_t i = 0; i < units; ++i) {
+            const uint8_t* p = bytes + 2 + 2 * i;
+            out[i] = bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]);
+        }
+        return text;
+    }
+    return String(reinterpret_cast<const char*>(bytes), uint32_t(count));
+}
+
+void Config::Parse(const String& text)
+{
+    Section* current = FindSection(String());
+    if (!current)
+        current = AddSection(String());
+    uint32_t n = text.Length();
+    uint32_t at = 0;
+    for (;;) {
+        at = Skip(text, at, true);
+        if (at >= n)
+            return;
+        if (text[at] == u'[') {
+            uint32_t close = text.FindFirstOf(String(u"]\r\n"), at + 1);
+            if (close == String::npos)
+                return;
+            if (text[close] == u']') {
+                String name = Trim(text.Substring(at + 1, close - at - 1));
+                current = FindSection(name);
+                if (!current)
+                    current = AddSection(name);
+            }
+            at = LineEnd(text, close);
+            continue;
+        }
+        uint32_t end = text.FindFirstOf(String(u"=\r\n"), at);
+        if (end == String::npos)
+            end = n;
+        String name = Trim(text.Substring(at, end - at));
+        if (name.IsEmpty()) {
+            // A line that begins with "=" names no key; skip it.
+            at = LineEnd(text, end);
+            continue;
+        }
+        Key* key = current->AddKey(name);
+        at = end;
+        if (at >= n)
+            return;
+        if (text[at] == u'=') {
+            at = Skip(text, at + 1, false);
+            uint32_t valueEnd = LineEnd(text, at);
+            key->value = Trim(text.Substring(at, valueEnd - at));
+            at = valueEnd;
+        }
+    }
+}
+
+std::string Config::Encode() const
+{
+    // Keys without a header belong to the unnamed section, so it goes first
+    // wherever it was added.
+    std::vector<const Section*> order;
+    for (const Section& section : m_sections)
+        if (section.name.IsEmpty())
+            order.push_back(&section);
+    for (const Section& section : m_sections)
+        if (!section.name.IsEmpty())
+            order.push_back(&section);
+    String text;
+    for (const Section* entry : order) {
+        const Section& section = *entry;
+        if (!section.name.IsEmpty()) {
+            text.Append(u'[');
+            AppendQuoted(text, section.name);
+            text.Append(u"]\r\n");
+        }
+        for (const Key& key : section.keys) {
+            AppendQuoted(text, key.name);
+            text.Append(u'=');
+            AppendQuoted(text, key.value);
+            text.Append(u"\r\n");
+        }
+        text.Append(u"\r\n");
+    }
+    bool narrow = true;
+    for (char16_t c : text.View())
+        narrow = narrow && c < 128;
+    std::string bytes;
+    if (narrow) {
+        bytes.reserve(text.Length());
+        for (char16_t c : text.View())
+            bytes.push_back(char(c));
+        return bytes;
+    }
+    bytes.reserve(2 + 2 * size_t(text.Length()));
+    bytes.push_back(char(0xFF));
+    bytes.push_back(char(0xFE));
+    for (char16_t c : text.View()) {
+        bytes.push_back(char(c & 0xFF));
+        bytes.push_back(char(c >> 8));
+    }
+    return bytes;
+}
+
+bool Config::Load(const Path& path, bool keepOpen)
+{
+    if (m_held)
+        return false;
+    Clear();
+    if (path.Text().IsEmpty() || !path.Base() || !path.IsFile())
+        return false;
+    AddSection(String());
+    RefPointer<File> file = path.OpenFile(keepOpen ? kOpenRead | kOpenWrite : kOpenRead | kOpenShareRead, false);
+    if (!file)
+        return false;
+    uint64_t size = file->GetSize();
+    std::string bytes(size_t(size), '\0');
+    if (size && !file->ReadAt(0, size, bytes.data(), nullptr))
+        return false;
+    Parse(Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    m_path = path;
+    if (keepOpen)
+        m_held = file;
+    return true;
+}
+
+bool Config::WriteHeld(const std::string& bytes)
+{
+    return m_held->WriteAt(0, bytes.size(), bytes.data(), nullptr) && m_held->SetSize(bytes.size());
+}
+
+bool Config::Save(const Path& path, bool keepOpen)
+{
+    std::string bytes = Encode();
+    if (m_held) {
+        if (!WriteHeld(bytes))
+            return false;
+        m_path = path;
+        return true;
+    }
+    if (!path.Base())
+        return false;
+    BasicArray<String> names = Directory::SplitPath(path.Text());
+    if (names.empty() || names.back() == String(u"..") || names.back() == String(u"."))
+        return false;
+    String leaf = names.back();
+    names.pop_back();
+    RefPointer<Directory> folder = names.empty() ? path.GetBase() : path.Base()->OpenDirectory(names, false);
+    if (!folder)
+        return false;
+    // A file held by someone else (another title's "Shared.ini") is not
+    // replaced behind their back.
+    if (folder->Exists(leaf) && !folder->OpenChildFile(leaf, kOpenWrite, false))
+        return false;
+    String temporary = TemporaryName(leaf);
+    {
+        RefPointer<File> file = folder->OpenChildFile(temporary, kOpenRead | kOpenWrite, true);
+        bool written = file && file->WriteAt(0, bytes.size(), bytes.data(), nullptr) && file->SetSize(bytes.size());
+        if (!written) {
+            file = nullptr;
+            folder->Remove(temporary, true);
+            return false;
+        }
+    }
+    if (!folder->Move(temporary, *folder, leaf, true)) {
+        folder->Remove(temporary, true);
+        return false;
+    }
+    m_path = path;
+    if (keepOpen) {
+        m_held = folder->OpenChildFile(leaf, kOpenRead | kOpenWrite, false);
+        return bool(m_held);
+    }
+    return true;
+}
+
+} // namespace KOLVO
