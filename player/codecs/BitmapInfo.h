@@ -2,8 +2,6 @@
 
 #include "core/Colour.h"
 #include "core/Containers.h"
-#include "core/ObjectFactory.h"
-#include "storage/Path.h"
 
 #include <cstdint>
 
@@ -13,7 +11,8 @@ namespace KOLVO {
 using PaletteEntry = Colour;
 
 // What a bitmap tells about its pixels; also the decode target of the codecs
-// and the source of their encoder. Copied as a whole.
+// and the source of their encoder. A plain value, copied as a whole; it
+// borrows the pixels of whoever filled it in.
 struct BitmapInfo {
     uint32_t flags { 0 };
     // The first row while locked (always, for memory bitmaps).
@@ -36,14 +35,5 @@ constexpr uint32_t kBitmapOwnBuffer = 0x008;
 constexpr uint32_t kBitmapColourKey = 0x400;
 constexpr uint32_t kBitmapAlpha = 0x800;
 constexpr uint32_t kBitmapAlphaOrARGB = 0x1000;
-
-// The request to load a bitmap from an image file (Bitmap::LoadArgs). It is
-// declared with the codecs because the codec factory accepts it too.
-class BitmapLoadArgs : public ObjectFactoryArgs {
-public:
-    uint32_t flags { 0 };
-    Path path;
-    Colour keyColour { 0, 0, 0, 1 };
-};
 
 } // namespace KOLVO

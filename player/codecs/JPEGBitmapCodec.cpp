@@ -1,0 +1,125 @@
+#include "codecs/JPEGBitmapCodec.h"
+
+#include "codecs/JPEGDecompress.h"
+#include "codecs/PixelFormat.h"
+#include "codecs/PixelLayout.h"
+
+namespace KOLVO {
+
+namespace {
+
+uint32_t FormatOfComponents(int components)
+{
+    if (components == 1)
+        return kPixelFormatIndex8;
+    if (components == 3)
+        return kPixelFormatBGR888;
+    return 0;
+}
+
+} // namespace
+
+bool JPEGBitmapCodec::Attach(BitmapStream* stream)
+{
+    ObjectLock guard(*this);
+    BasicArray<uint8_t>().swap(m_bytes);
+    return BitmapCodec::Attach(stream);
+}
+
+RefPointer<BitmapCodec::Header> JPEGBitmapCodec::ReadHeader()
+{
+    ObjectLock guard(*this);
+    if (m_header)
+        return m_header;
+    if (!m_stream)
+        return nullptr;
+    uint64_t size = m_stream->GetSize();
+    // Too short for the start and end markers and one segment.
+    if (size < 4)
+        return nullptr;
+    BasicArray<uint8_t> bytes(size);
+    if (!m_stream->ReadAt(0, size, bytes.data()))
+        return nullptr;
+
+    MemSourceManager source(bytes.data(), bytes.size());
+    JErrorManager errors;
+    JDecompress decompress(source, errors);
+    if (!decompress.IsCreated())
+        return nullptr;
+    int result = 0;
+    if (!errors.Guard([&] { result = jpeg_read_header(decompress.Get(), TRUE); }) || result != JPEG_HEADER_OK)
+        return nullptr;
+    j_decompress_ptr info = decompress.Get();
+    uint32_t width = info->image_width, height = info->image_height;
+    if (width < 1 || height < 1 || width > kMaxImageDimension || height > kMaxImageDimension)
+        return nullptr;
+    uint32_t format = FormatOfComponents(info->num_components);
+    if (format == 0)
+        return nullptr;
+
+    RefPointer<JPEGHeader> header(new JPEGHeader);
+    header->width = float(width);
+    header->height = float(height);
+    header->format = format;
+    m_bytes.swap(bytes);
+    m_header = header;
+    return m_header;
+}
+
+bool JPEGBitmapCodec::Decode(BitmapInfo& target, const Colour*)
+{
+    ObjectLock guard(*this);
+    if (!target.pixels || target.width < 1 || target.height < 1)
+        return false;
+    if (!ReadHeader())
+        return false;
+    const uint32_t width = uint32_t(m_header->width), height = uint32_t(m_header->height);
+    if (!TargetTakes(target, width, height))
+        return false;
+
+    MemSourceManager source(m_bytes.data(), m_bytes.size());
+    JErrorManager errors;
+    JDecompress decompress(source, errors);
+    if (!decompress.IsCreated())
+        return false;
+    j_decompress_ptr info = decompress.Get();
+    int result = 0;
+    if (!errors.Guard([&] { result = jpeg_read_header(info, TRUE); }) || result != JPEG_HEADER_OK)
+        return false;
+    boolean started = FALSE;
+    if (!errors.Guard([&] { started = jpeg_start_decompress(info); }) || !started)
+        return false;
+    const uint32_t components = uint32_t(info->output_components);
+    const uint32_t format = FormatOfComponents(int(components));
+    if (format != m_header->format || info->output_width != width || info->output_height != height)
+        return false;
+
+    const size_t rowLength = size_t(width) * components;
+    BasicArray<uint8_t> rows(rowLength * height);
+    if (format == kPixelFormatIndex8) {
+        m_palette.resize(256);
+        for (int i = 0; i < 256; ++i)
+            m_palette[i] = PaletteEntry { i / 255.0f, i / 255.0f, i / 255.0f, 1.0f };
+    }
+    while (info->output_scanline < info->output_height) {
+        JSAMPROW row = rows.data() + rowLength * info->output_scanline;
+        JDIMENSION read = 0;
+        if (!errors.Guard([&] { read = jpeg_read_scanlines(info, &row, 1); }) || read == 0)
+            return false;
+    }
+    // All rows are in; a missing end marker does not spoil them.
+    errors.Guard([&] { jpeg_finish_decompress(info); });
+
+    PixelLayout from, to;
+    if (!from.Describe(format, rows.data(), int32_t(rowLength)))
+        return false;
+    from.SetPalette(m_palette);
+    if (!to.Describe(target.format, target.pixels, target.pitch))
+        return false;
+    if (!ConvertPixels(from, to, width, height))
+        return false;
+    CopyPaletteTo(target);
+    return true;
+}
+
+} // namespace KOLVO
