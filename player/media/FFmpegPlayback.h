@@ -1,0 +1,155 @@
+#pragma once
+
+#include "media/AudioChannel.h"
+#include "media/MediaSource.h"
+#include "media/MediaTimeline.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace KOLVO {
+
+class AudioMixer;
+
+// Plays a time line: the transport and clock on the frame thread, and one
+// worker thread that demuxes and decodes ahead into a short queue of
+// converted pictures and into the mixer's channels. Owned by the sound or
+// movie player it serves; the media service advances it once per frame while
+// it lives. The player keeps the sources of the time line referenced.
+class FFmpegPlayback {
+public:
+    // The pixels handed on are valid during the call only.
+    using FrameSink = std::function<void(const uint8_t* pixels, int pitch)>;
+
+    struct Picture {
+        int width { 0 };
+        int height { 0 };
+        // An AVPixelFormat; negative for none.
+        int format { -1 };
+    };
+
+    // What the worker needs of an edit's source.
+    struct Material {
+        MediaSource* source { nullptr };
+        std::string name;
+    };
+    using MaterialOf = std::function<Material(const MediaTimeline::Edit&)>;
+
+    FFmpegPlayback(std::shared_ptr<AudioMixer> mixer, MaterialOf materialOf);
+    ~FFmpegPlayback();
+    FFmpegPlayback(const FFmpegPlayback&) = delete;
+    FFmpegPlayback& operator=(const FFmpegPlayback&) = delete;
+
+    // The pictures are decoded at this size and drawn through the sink; a
+    // playback without a picture plays its sound only.
+    void SetPicture(const Picture& picture, FrameSink sink);
+    // Takes a new time line, keeping the position (clamped to its end).
+    void SetTimeline(const MediaTimeline& timeline);
+    // Stops the worker and forgets the time line and the pictures.
+    void Clear();
+    const MediaTimeline& Timeline() const { return m_timeline; }
+
+    void SetPlaying(bool playing);
+    bool IsPlaying() const { return m_playing; }
+    void SetRate(double rate);
+    double Rate() const { return m_rate; }
+    void SetLooping(bool looping) { m_looping = looping; }
+    bool IsLooping() const { return m_looping; }
+    void SetGain(float gain);
+    // Microseconds.
+    void SetPosition(double position);
+    double Position() const { return m_position; }
+    double Duration() const { return double(m_duration); }
+
+    // Moves the clock by a frame's milliseconds, ends or loops at the ends and
+    // draws the picture that belongs to the new position.
+    void Advance(uint32_t milliseconds);
+
+    // Pictures drawn so far, and the movie time of the one shown.
+    uint64_t FramesDrawn() const { return m_framesDrawn; }
+    double ShownTime() const { return m_shownTime; }
+    // The channels' offsets against the picture (microseconds).
+    std::vector<double> AudioOffsets();
+
+    // While set, the frame thread waits until the picture for its position
+    // is decoded, so runs on a fixed clock show the same frames every time.
+    static void SetWaitForPictures(bool wait);
+    static bool WaitsForPictures();
+
+private:
+    struct QueuedFrame {
+        double time { 0 };
+        uint32_t generation { 0 };
+        std::vector<uint8_t> pixels;
+        bool shown { false };
+    };
+    struct VideoState;
+    struct AudioState;
+    struct Request {
+        uint32_t generation { 0 };
+        double position { 0 };
+        double rate { 1 };
+        std::vector<MediaTimeline::Edit> edits;
+        std::vector<Material> materials;
+        BasicArray<MediaTimeline::Segment> segments;
+        Picture picture;
+        int64_t duration { 0 };
+    };
+
+    void Restart();
+    void StartWorker();
+    void StopWorker();
+    void WorkerMain();
+    bool VideoStep(Request& request, VideoState& state);
+    bool ReverseVideoStep(Request& request, VideoState& state);
+    bool AudioStep(Request& request, std::vector<AudioState>& states);
+    void Emit(const Request& request, VideoState& state, double time);
+    bool PictureReady(double position);
+    void Present();
+    void PublishClock();
+    void CheckDataEnd();
+
+    std::shared_ptr<AudioMixer> m_mixer;
+    MaterialOf m_materialOf;
+    std::shared_ptr<AudioClock> m_clock;
+
+    // Frame thread.
+    MediaTimeline m_timeline;
+    int64_t m_duration { 0 };
+    Picture m_picture;
+    FrameSink m_sink;
+    double m_position { 0 };
+    double m_rate { 1 };
+    bool m_playing { false };
+    bool m_looping { false };
+    float m_gain { 1 };
+    uint64_t m_framesDrawn { 0 };
+    double m_shownTime { -1 };
+
+    // Shared with the worker, under m_lock.
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_produced;
+    Request m_request;
+    bool m_stop { false };
+    std::deque<QueuedFrame> m_queue;
+    std::vector<std::vector<uint8_t>> m_spare;
+    bool m_videoDone { false };
+    uint32_t m_videoGeneration { 0 };
+    // Where the data really ends, once every stream has ended.
+    bool m_dataEndKnown { false };
+    double m_dataEnd { 0 };
+    double m_workerPosition { 0 };
+    std::vector<std::shared_ptr<AudioChannel>> m_channels;
+
+    std::thread m_worker;
+};
+
+} // namespace KOLVO
