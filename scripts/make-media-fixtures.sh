@@ -14,7 +14,8 @@ pattern='testsrc=s=64x48:r=10:d=0.5'
 tone='sine=f=440:r=8000:d=0.5'
 
 # Raw video, the last of the period picture formats.
-ff -f lavfi -i "$frames" -c:v rawvideo -pix_fmt rgb24 -f mov "$out/frames.mov"
+# Its index comes first, so a cut copy still opens and ends early.
+ff -f lavfi -i "$frames" -c:v rawvideo -pix_fmt rgb24 -movflags +faststart -f mov "$out/frames.mov"
 
 # One movie per period picture codec.
 ff -f lavfi -i "$pattern" -c:v cinepak -f mov "$out/cinepak.mov"

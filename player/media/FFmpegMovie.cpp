@@ -24,8 +24,8 @@ FFmpegMovie* FFmpegMovie::Load(MediaSource* source, bool streamed)
     std::string reason;
     std::unique_ptr<FFmpegMediaFile> file = FFmpegMediaFile::Open(data.Get(), utf8, &reason);
     if (!file) {
-        ReportError(kErrorMediaLoad, String("The media file could not be opened: ") + name + " ("
-                + String::FromUtf8(reason) + ")");
+        ReportError(kErrorMediaLoad,
+            String("The media file could not be opened: ") + name + " (" + String::FromUtf8(reason) + ")");
         return nullptr;
     }
     auto* movie = new FFmpegMovie;

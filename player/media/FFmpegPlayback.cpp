@@ -33,8 +33,7 @@ std::atomic<bool> g_waitForPictures { false };
 
 int64_t SteadyNanoseconds()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -235,8 +234,8 @@ void FFmpegPlayback::WorkerMain()
         {
             std::unique_lock<std::mutex> lock(m_lock);
             if (idle)
-                m_wake.wait_for(lock, std::chrono::milliseconds(20),
-                    [&] { return m_stop || m_request.generation != generation; });
+                m_wake.wait_for(
+                    lock, std::chrono::milliseconds(20), [&] { return m_stop || m_request.generation != generation; });
             if (m_stop)
                 break;
             if (m_request.generation != generation) {
@@ -547,8 +546,8 @@ bool FFmpegPlayback::AudioStep(Request& request, std::vector<AudioState>& states
             continue;
         }
         keep = std::min(keep, size_t(std::ceil((end - first) / step)));
-        std::vector<float> part(samples.begin() + std::ptrdiff_t(skip * 2),
-            samples.begin() + std::ptrdiff_t((skip + keep) * 2));
+        std::vector<float> part(
+            samples.begin() + std::ptrdiff_t(skip * 2), samples.begin() + std::ptrdiff_t((skip + keep) * 2));
         state.channel->Push(first, step, std::move(part), position - kAudioKept);
     }
     return worked;
@@ -630,8 +629,8 @@ void FFmpegPlayback::Advance(uint32_t milliseconds)
         {
             std::lock_guard<std::mutex> guard(m_lock);
             // A stream that stops early ends playback as its end would.
-            early = m_rate > 0 && m_dataEndKnown && m_position >= m_dataEnd
-                && m_dataEnd + kEarlyEndTolerance < duration;
+            early
+                = m_rate > 0 && m_dataEndKnown && m_position >= m_dataEnd && m_dataEnd + kEarlyEndTolerance < duration;
         }
         if (m_rate > 0 && (m_position >= duration || early)) {
             if (m_looping && duration > 0) {

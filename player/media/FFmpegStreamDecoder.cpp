@@ -58,7 +58,26 @@ bool FFmpegStreamDecoder::OpenStream(MediaSource* source, const std::string& nam
     if (avcodec_open2(m_codec, codec, nullptr) < 0)
         return false;
     m_start = m_file->StartTime(stream);
+    if (m_codec->codec_type == AVMEDIA_TYPE_VIDEO)
+        PrimePalette();
     return true;
+}
+
+void FFmpegStreamDecoder::PrimePalette()
+{
+    // Indexed pictures get their palette with the stream's first packet only,
+    // and a seek would lose it; the decoder keeps it once it has seen it.
+    for (int tries = 0; tries < 256; ++tries) {
+        if (av_read_frame(m_file->Format(), m_packet) < 0)
+            return;
+        bool ours = m_packet->stream_index == m_stream;
+        if (ours && avcodec_send_packet(m_codec, m_packet) >= 0)
+            while (avcodec_receive_frame(m_codec, m_frame) == 0)
+                av_frame_unref(m_frame);
+        av_packet_unref(m_packet);
+        if (ours)
+            return;
+    }
 }
 
 bool FFmpegStreamDecoder::Seek(int64_t time)
@@ -67,7 +86,8 @@ bool FFmpegStreamDecoder::Seek(int64_t time)
         return false;
     AVFormatContext* format = m_file->Format();
     AVStream* stream = format->streams[m_stream];
-    int64_t target = av_rescale_q(time + m_start, kMicroseconds, stream->time_base);
+    // Rounded down, so that the key frame found is never after the time.
+    int64_t target = av_rescale_q_rnd(time + m_start, kMicroseconds, stream->time_base, AV_ROUND_DOWN);
     if (av_seek_frame(format, m_stream, target, AVSEEK_FLAG_BACKWARD) < 0) {
         // Some files only seek by bytes; from the start always works.
         if (avformat_seek_file(format, m_stream, INT64_MIN, 0, 0, 0) < 0
@@ -175,8 +195,8 @@ bool FFmpegVideoDecoder::Convert(const AVFrame* frame, uint8_t* pixels, int pitc
 {
     if (!frame->data[0] || width <= 0 || height <= 0 || format < 0)
         return false;
-    m_scaler = sws_getCachedContext(m_scaler, frame->width, frame->height, AVPixelFormat(frame->format), width,
-        height, AVPixelFormat(format), SWS_POINT, nullptr, nullptr, nullptr);
+    m_scaler = sws_getCachedContext(m_scaler, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
+        AVPixelFormat(format), SWS_POINT, nullptr, nullptr, nullptr);
     if (!m_scaler)
         return false;
     uint8_t* planes[4] = { pixels, nullptr, nullptr, nullptr };

@@ -30,6 +30,7 @@ public:
 protected:
     FFmpegStreamDecoder() = default;
     bool OpenStream(MediaSource* source, const std::string& name, int stream);
+    void PrimePalette();
     // The next decoded frame into m_frame; false at the end or on damage
     // that cannot be passed over.
     bool DecodeFrame();
