@@ -1,6 +1,7 @@
 #include "media/FFmpegMovieFactory.h"
 
 #include "media/FFmpegMovie.h"
+#include "media/FileMediaSource.h"
 
 namespace KOLVO {
 
@@ -9,7 +10,10 @@ Movie* FFmpegMovieFactory::CreateInstance(ObjectFactoryArgs* args)
     auto* load = dynamic_cast<Movie::LoadArgs*>(args);
     if (!load)
         return nullptr;
-    return FFmpegMovie::Load(load->source.Get(), load->streamed);
+    RefPointer<MediaSource> source = OpenMediaSource(load->source.Get(), load->path);
+    if (!source)
+        return nullptr;
+    return FFmpegMovie::Load(source.Get(), load->streamed);
 }
 
 } // namespace KOLVO

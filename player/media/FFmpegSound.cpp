@@ -2,6 +2,7 @@
 
 #include "media/FFmpegPlayback.h"
 #include "media/FFmpegTechnology.h"
+#include "media/FileMediaSource.h"
 #include "media/MediaErrors.h"
 
 namespace KOLVO {
@@ -13,7 +14,10 @@ FFmpegSound* FFmpegSound::Load(const LoadArgs& args)
         ReportError(kErrorMediaLoad, "A sound could not be opened: the media service is not running");
         return nullptr;
     }
-    RefPointer<FFmpegMovie> movie(FFmpegMovie::Load(args.source.Get(), args.streamed));
+    RefPointer<MediaSource> source = OpenMediaSource(args.source.Get(), args.path);
+    if (!source)
+        return nullptr;
+    RefPointer<FFmpegMovie> movie(FFmpegMovie::Load(source.Get(), args.streamed));
     if (!movie)
         return nullptr;
     // Made objects leave with a count of 0; nothing below takes a reference.

@@ -4,6 +4,7 @@
 #include "core/ObjectFactory.h"
 #include "core/RefPointer.h"
 #include "media/MediaSource.h"
+#include "storage/Path.h"
 
 #include <cstdint>
 
@@ -16,6 +17,8 @@ class Movie : public virtual Object {
 public:
     class LoadArgs : public ObjectFactoryArgs {
     public:
+        Path path;
+        // Bytes to play in place of a file (made in memory); wins over path.
         RefPointer<MediaSource> source;
         bool streamed { true };
     };

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-namespace KOLVO::Test {
+namespace KOLVO::Testing {
 namespace {
 
 class CodecTest : public MediaTest { };
@@ -70,4 +70,4 @@ TEST_F(CodecTest, PeriodSoundCodecsAndFilesPlay)
 }
 
 } // namespace
-} // namespace KOLVO::Test
+} // namespace KOLVO::Testing

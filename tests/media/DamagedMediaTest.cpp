@@ -2,7 +2,7 @@
 
 #include "core/ErrorReporting.h"
 
-namespace KOLVO::Test {
+namespace KOLVO::Testing {
 namespace {
 
 class DamagedMediaTest : public MediaTest {
@@ -102,4 +102,4 @@ TEST_F(DamagedMediaTest, CorruptedFilesNeverHang)
 }
 
 } // namespace
-} // namespace KOLVO::Test
+} // namespace KOLVO::Testing

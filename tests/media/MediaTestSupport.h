@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace KOLVO::Test {
+namespace KOLVO::Testing {
 
 inline std::vector<uint8_t> FixtureBytes(const std::string& name)
 {
@@ -103,4 +103,4 @@ private:
     FFmpegTechnology& m_technology;
 };
 
-} // namespace KOLVO::Test
+} // namespace KOLVO::Testing

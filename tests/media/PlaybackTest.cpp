@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace KOLVO::Test {
+namespace KOLVO::Testing {
 namespace {
 
 // frames.mov: 32 x 24, ten frames a second for one second, frame n grey 20 n.
@@ -146,4 +146,4 @@ TEST_F(PlaybackTest, TheSameFramesOnEveryRun)
 }
 
 } // namespace
-} // namespace KOLVO::Test
+} // namespace KOLVO::Testing

@@ -4,7 +4,7 @@
 #include "media/FFmpegSound.h"
 #include "media/SoundPlayer.h"
 
-namespace KOLVO::Test {
+namespace KOLVO::Testing {
 namespace {
 
 class SoundTest : public MediaTest {
@@ -99,4 +99,4 @@ TEST_F(SoundTest, TheFactoryTakesOnlyItsOwnArguments)
 }
 
 } // namespace
-} // namespace KOLVO::Test
+} // namespace KOLVO::Testing
