@@ -3,6 +3,7 @@
 #include "core/ObjectFactory.h"
 #include "storage/PosixStorageFactory.h"
 #include "storage/StorageFactory.h"
+#include "storage/TarnStorageFactory.h"
 
 namespace KOLVO {
 
@@ -17,7 +18,9 @@ bool RegisterStorageFactories()
     if (!root->Adopt(storage.Get()))
         return false;
     RefPointer<PosixStorageFactory> native(new PosixStorageFactory(storage.Get()));
-    return storage->Adopt(native.Get());
+    RefPointer<TarnStorageFactory> archives(new TarnStorageFactory(storage.Get()));
+    bool adopted = storage->Adopt(native.Get());
+    return storage->Adopt(archives.Get()) && adopted;
 }
 
 } // namespace KOLVO
