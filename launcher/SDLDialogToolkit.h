@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DialogToolkit.h"
+#include "FreeTypeGlyphSource.h"
+
+#include <memory>
+
+namespace KOLVO {
+
+// The dialogs in SDL windows, drawn with FreeType, and message boxes with
+// SDL_ShowMessageBox. Owned by the launcher's entry; owns the dialog font.
+class SDLDialogToolkit : public DialogToolkit {
+public:
+    SDLDialogToolkit();
+    ~SDLDialogToolkit() override;
+
+    int RunListDialog(const ListDialogContent& content, int& selection) override;
+    int RunTextDialog(const TextDialogContent& content) override;
+    void ShowMessageBox(const String& caption, const String& text) override;
+
+    // The dialog font: the template's "MS Sans Serif" 8 by its best
+    // installed match, at one and a half times the size of its day.
+    static constexpr const char* kFontFamilies = "MS Sans Serif,Liberation Sans,DejaVu Sans,sans-serif";
+    static constexpr int kFontPixels = 16;
+
+private:
+    class Window;
+    bool EnsureVideo();
+    GlyphSource* Glyphs();
+
+    std::unique_ptr<FreeTypeGlyphSource> m_glyphs;
+    bool m_videoStarted { false };
+};
+
+} // namespace KOLVO
