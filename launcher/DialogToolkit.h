@@ -3,6 +3,8 @@
 #include "core/Containers.h"
 #include "core/String.h"
 
+#include <memory>
+
 namespace KOLVO {
 
 // What the language dialog shows: a prompt over a list, OK and Cancel.
@@ -40,5 +42,8 @@ public:
     virtual int RunTextDialog(const TextDialogContent& content) = 0;
     virtual void ShowMessageBox(const String& caption, const String& text) = 0;
 };
+
+// The toolkit that shows the dialogs in windows on the display.
+std::unique_ptr<DialogToolkit> CreateWindowDialogToolkit();
 
 } // namespace KOLVO

@@ -233,4 +233,9 @@ void SDLDialogToolkit::ShowMessageBox(const String& caption, const String& text)
         Platform::DebugOutput("launcher: " + (title.empty() ? message : title + ": " + message) + "\n");
 }
 
+std::unique_ptr<DialogToolkit> CreateWindowDialogToolkit()
+{
+    return std::make_unique<SDLDialogToolkit>();
+}
+
 } // namespace KOLVO

@@ -3,7 +3,6 @@
 #include "HeadlessDialogToolkit.h"
 #include "LauncherOptions.h"
 #include "LauncherSystem.h"
-#include "SDLDialogToolkit.h"
 
 #include "core/ObjectRegistry.h"
 #include "core/Platform.h"
@@ -75,7 +74,7 @@ int RunLauncher(int argc, char** argv)
         toolkit = std::make_unique<HeadlessDialogToolkit>(
             String::FromUtf8(options.languageAnswer), String::FromUtf8(options.agreementAnswer));
     else
-        toolkit = std::make_unique<SDLDialogToolkit>();
+        toolkit = CreateWindowDialogToolkit();
     NativeLauncherSystem system(options.headless, dataFolder);
 
     int status;
