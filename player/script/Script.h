@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/Containers.h"
+#include "core/String.h"
+#include "script/Fragment.h"
+#include "storage/Path.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace KOLVO {
+
+// A loaded script file: named sections of named keys whose values parse
+// into fragments. Not an Object: owned by whoever loads it (in the player,
+// the scripted application's table of scripts); it owns its sections and
+// keys, and counts the messengers made from it without owning them.
+class Script {
+public:
+    struct Key {
+        String name;
+        // The value's text after trimming; fragments refer into it.
+        String value;
+        // Empty until the value is parsed.
+        BasicArray<Fragment> fragments;
+    };
+
+    // Names compare by code unit with A-Z folded to a-z, and nothing else folded.
+    struct KeyLess {
+        using is_transparent = void;
+        bool operator()(const Key* a, const Key* b) const { return Compare(a->name, b->name); }
+        bool operator()(const Key* a, const String& b) const { return Compare(a->name, b); }
+        bool operator()(const String& a, const Key* b) const { return Compare(a, b->name); }
+        static bool Compare(const String& a, const String& b) { return a.CompareNoCase(b) < 0; }
+    };
+
+    struct Section {
+        Section() = default;
+        explicit Section(const String& name)
+            : name(name)
+        {
+        }
+        ~Section();
+        Section(const Section&) = delete;
+        Section& operator=(const Section&) = delete;
+
+        // A new key at the end; null when the name is empty.
+        Key* AddKey(const String& keyName, const String& value);
+        // The first key of that name in file order, or null.
+        Key* FindKey(const String& keyName) const;
+
+        String name;
+        BasicList<Key*> keys;
+        BasicMultiset<Key*, KeyLess> index;
+    };
+
+    struct SectionLess {
+        using is_transparent = void;
+        bool operator()(const Section* a, const Section* b) const { return KeyLess::Compare(a->name, b->name); }
+        bool operator()(const Section* a, const String& b) const { return KeyLess::Compare(a->name, b); }
+        bool operator()(const String& a, const Section* b) const { return KeyLess::Compare(a, b->name); }
+    };
+
+    // Visits keys; returning false stops the walk.
+    class KeyEnumerator {
+    public:
+        virtual ~KeyEnumerator() = default;
+        virtual bool Key(const Script::Key& key, const String& value, BasicArray<Fragment>& fragments);
+    };
+
+    Script() = default;
+    virtual ~Script();
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+
+    // Reads the file through the storage tree and parses it as below; the
+    // path is kept on success only.
+    virtual bool Load(const Path& path, bool parseValues);
+
+    // Replaces the script with the parsed file contents: UTF-16 after a
+    // byte-order mark, else one unit per byte. With parseValues every value
+    // is parsed now and a bad one fails the load. A failed load keeps what
+    // was read before the failure.
+    bool LoadFromMemory(const void* bytes, size_t size, bool parseValues);
+    bool LoadFromText(const String& text, bool parseValues);
+
+    // A new empty section at the end; null when the name exists.
+    Section* AddSection(const String& name);
+    Section* FindSection(const String& name) const;
+    // The fragments of the section's first key of that name, parsed on first
+    // use; false when either is absent or the value does not parse.
+    bool GetKey(const String& sectionName, const String& keyName, BasicArray<Fragment>*& fragments);
+    // Every key of the section in file order, each parsed first; false when
+    // the section is absent or a value does not parse.
+    bool EnumerateKeys(const String& sectionName, KeyEnumerator& enumerator);
+    // The keys of one name only, in file order.
+    bool EnumerateKeys(const String& sectionName, const String& keyName, KeyEnumerator& enumerator);
+    void Clear();
+
+    const BasicList<Section*>& Sections() const { return m_sections; }
+    // Where the script was last loaded from; empty before that.
+    const Path& GetPath() const { return m_path; }
+
+    // Messengers made from this script count themselves as its users.
+    void AddUser() { ++m_users; }
+    void RemoveUser()
+    {
+        if (m_users > 0)
+            --m_users;
+    }
+    uint32_t UserCount() const { return m_users; }
+
+    // Decodes a script file's bytes.
+    static String DecodeBytes(const void* bytes, size_t size);
+
+private:
+    static bool ParseKey(Key& key);
+
+    Path m_path;
+    BasicList<Section*> m_sections;
+    BasicSet<Section*, SectionLess> m_index;
+    uint32_t m_users { 0 };
+};
+
+} // namespace KOLVO
