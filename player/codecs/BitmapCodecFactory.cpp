@@ -1,15 +1,50 @@
 #include "codecs/BitmapCodecFactory.h"
 
 #include "codecs/BMPBitmapCodec.h"
+#include "codecs/BitmapLoadArgs.h"
+#include "codecs/FileBitmapStream.h"
 #include "codecs/JPEGBitmapCodec.h"
 #include "codecs/PCXBitmapCodec.h"
 #include "codecs/TGABitmapCodec.h"
+#include "core/ErrorReporting.h"
+#include "storage/File.h"
 
 namespace KOLVO {
+
+namespace {
+
+constexpr uint64_t kErrorImageNotOpened = MakeErrorCode(9, 7, 1, 1);
+constexpr uint64_t kErrorImageNotRead = MakeErrorCode(9, 7, 2, 1);
+
+} // namespace
 
 BitmapCodecFactory::BitmapCodecFactory(Object* lockDonor)
     : Object(lockDonor)
 {
+}
+
+Object* BitmapCodecFactory::Create(const std::type_info& type, ObjectFactoryArgs* args)
+{
+    auto* load = dynamic_cast<BitmapLoadArgs*>(args);
+    if (!load || type != typeid(BitmapCodec))
+        return RecursiveObjectFactoryHelper<BitmapCodec>::Create(type, args);
+    String name = load->path.FullText(true);
+    RefPointer<File> file = load->path.OpenFile(kOpenRead | kOpenShareRead, false);
+    if (!file) {
+        String text("cannot open the image file ");
+        ReportError(kErrorImageNotOpened, text += name);
+        return nullptr;
+    }
+    BitmapCodec::LoadArgs codecArgs;
+    codecArgs.flags = load->flags;
+    codecArgs.stream = new FileBitmapStream(file.Get());
+    codecArgs.colour = load->keyColour;
+    Object* made = RecursiveObjectFactoryHelper<BitmapCodec>::Create(type, &codecArgs);
+    if (!made) {
+        String text("no image codec reads ");
+        ReportError(kErrorImageNotRead, text += name);
+    }
+    return made;
 }
 
 StandardBitmapCodecFactory::StandardBitmapCodecFactory(Object* lockDonor)

@@ -7,10 +7,13 @@ namespace KOLVO {
 
 // Makes codecs: asked for a BitmapCodec it tries the codec factories it holds
 // in the order of their codec types and returns the first codec that reads
-// the stream. Owned by its owner factory; holds its per-codec factories.
+// the stream. Bitmap load arguments name a file, which it opens for reading
+// first. Owned by its owner factory; holds its per-codec factories.
 class BitmapCodecFactory : public RecursiveObjectFactoryHelper<BitmapCodec> {
 public:
     explicit BitmapCodecFactory(Object* lockDonor = nullptr);
+
+    Object* Create(const std::type_info& type, ObjectFactoryArgs* args) override;
 };
 
 // The factory of one codec T. Asked with BitmapCodec::LoadArgs it answers a
