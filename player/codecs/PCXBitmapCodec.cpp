@@ -135,7 +135,7 @@ RefPointer<BitmapCodec::Header> PCXBitmapCodec::ReadHeader()
     // The pixel data must be present before anyone sizes a bitmap for it: raw
     // rows byte for byte, coded rows at most 63 bytes for every two.
     uint64_t output = uint64_t(header->rowLength) * uint64_t(height);
-    uint64_t available = size - kHeaderSize;
+    uint64_t available = size - kHeaderSize - (header->format == kPixelFormatIndex8 ? kPaletteSize : 0);
     if (header->encoding == 0 ? available < output : 2 * output > 63 * available)
         return nullptr;
 
@@ -161,8 +161,10 @@ bool PCXBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
     if (kind == 24 && header->encoding == 0)
         return false;
 
+    // The 256-colour palette at the end is no pixel data, so a file cut
+    // short does not decode its palette as pixels.
     uint64_t size = m_stream->GetSize();
-    BasicArray<uint8_t> data(size - kHeaderSize);
+    BasicArray<uint8_t> data(size - kHeaderSize - (header->format == kPixelFormatIndex8 ? kPaletteSize : 0));
     if (!m_stream->ReadAt(kHeaderSize, data.size(), data.data()))
         return false;
 

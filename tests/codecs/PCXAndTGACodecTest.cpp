@@ -1,0 +1,239 @@
+#include "CodecTestSupport.h"
+
+#include "codecs/PixelFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace KOLVO::Testing {
+namespace {
+
+struct PCXFile {
+    uint8_t version { 5 };
+    uint8_t encoding { 1 };
+    uint8_t bits { 8 };
+    uint8_t planes { 1 };
+    int16_t width { 1 };
+    int16_t height { 1 };
+    Bytes data {};
+    // For 8-bit, one-plane pictures: entry i is (i, 255 - i, 7).
+    bool palette { true };
+};
+
+Bytes BuildPCX(const PCXFile& spec)
+{
+    Bytes file(128, 0);
+    file[0] = 10;
+    file[1] = spec.version;
+    file[2] = spec.encoding;
+    file[3] = spec.bits;
+    PutLE16(file, 4, 3);
+    PutLE16(file, 6, 5);
+    PutLE16(file, 8, uint32_t(3 + spec.width - 1));
+    PutLE16(file, 10, uint32_t(5 + spec.height - 1));
+    // A 16-colour palette of red and green, which 1-bit pictures ignore.
+    for (int i = 0; i < 16; ++i)
+        file[16 + 3 * i + (i & 1)] = 255;
+    file[65] = spec.planes;
+    file.insert(file.end(), spec.data.begin(), spec.data.end());
+    if (spec.palette && spec.bits == 8 && spec.planes == 1) {
+        file.push_back(12);
+        for (int i = 0; i < 256; ++i)
+            file.insert(file.end(), { uint8_t(i), uint8_t(255 - i), 7 });
+    }
+    return file;
+}
+
+std::vector<uint32_t> Pixels(const Target& target)
+{
+    std::vector<uint32_t> out;
+    for (uint32_t y = 0; y < uint32_t(target.info.height); ++y)
+        for (uint32_t x = 0; x < uint32_t(target.info.width); ++x)
+            out.push_back(target.Pixel(x, y));
+    return out;
+}
+
+struct PictureCase {
+    const char* name;
+    Bytes file;
+    uint32_t target;
+    std::vector<uint32_t> pixels;
+};
+
+void ExpectPictures(const std::vector<PictureCase>& cases)
+{
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded decoded = Decode(c.file, c.target);
+        ASSERT_TRUE(decoded.ok);
+        EXPECT_EQ(Pixels(*decoded), c.pixels);
+    }
+}
+
+TEST(PCXCodecTest, PictureKindsDecode)
+{
+    ExpectPictures({
+        { "raw rows of an odd width are padded to even",
+            BuildPCX({ .encoding = 0, .width = 3, .height = 2, .data = { 1, 2, 3, 99, 4, 5, 6, 99 } }),
+            kPixelFormatIndex8, { 1, 2, 3, 4, 5, 6 } },
+        { "a run byte 0xC5 repeats the next byte five times", BuildPCX({ .width = 5, .data = { 0xC5, 7, 0xC1, 0 } }),
+            kPixelFormatIndex8, { 7, 7, 7, 7, 7 } },
+        { "runs cross row ends", BuildPCX({ .width = 2, .height = 2, .data = { 0xC4, 9 } }), kPixelFormatIndex8,
+            { 9, 9, 9, 9 } },
+        { "the 256-colour palette comes from the end of the file",
+            BuildPCX({ .width = 2, .data = { 0x10, 0xC1, 0xF0 } }), kPixelFormatARGB8888, { 0xFF10EF07, 0xFFF00F07 } },
+        { "1-bit pictures are black and white whatever the small palette says",
+            BuildPCX({ .encoding = 0, .bits = 1, .width = 8, .data = { 0xA5 } }), kPixelFormatARGB8888,
+            { 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF } },
+        { "three planes fill red, green and blue lines of even length",
+            BuildPCX({ .planes = 3, .width = 1, .data = { 0x10, 0, 0x20, 0, 0x30, 0 } }), kPixelFormatARGB8888,
+            { 0xFF102030 } },
+        { "a run may reach past the picture and is cut",
+            BuildPCX({ .planes = 3, .width = 2, .data = { 0xC2, 1, 0xC2, 2, 0xFF, 3 } }), kPixelFormatXRGB8888,
+            { 0x010203, 0x010203 } },
+    });
+}
+
+struct RefusedCase {
+    const char* name;
+    std::function<Bytes()> make;
+};
+
+void ExpectRefused(const std::vector<RefusedCase>& cases)
+{
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Decode(c.make(), kPixelFormatARGB8888).ok);
+    }
+}
+
+Bytes Patched(const char* fixture, std::function<void(Bytes&)> patch)
+{
+    Bytes file = Fixture(fixture);
+    patch(file);
+    return file;
+}
+
+TEST(PCXCodecTest, MalformedFilesAreRefused)
+{
+    ExpectRefused({
+        { "palette mark", [] { return Patched("card-8.pcx", [](Bytes& f) { f[f.size() - 769] = 13; }); } },
+        { "no room for the palette",
+            [] {
+                return BuildPCX({ .width = 1, .data = { 1, 2 }, .palette = false });
+            } },
+        { "manufacturer", [] { return Patched("card-24.pcx", [](Bytes& f) { f[0] = 9; }); } },
+        { "version", [] { return Patched("card-24.pcx", [](Bytes& f) { f[1] = 4; }); } },
+        { "encoding", [] { return Patched("card-24.pcx", [](Bytes& f) { f[2] = 2; }); } },
+        { "4 bits", [] { return Patched("card-24.pcx", [](Bytes& f) { f[3] = 4; }); } },
+        { "two planes of 8 bits", [] { return Patched("card-24.pcx", [](Bytes& f) { f[65] = 2; }); } },
+        { "four planes of 1 bit",
+            [] {
+                return BuildPCX({ .encoding = 0, .bits = 1, .planes = 4, .data = { 0, 0, 0, 0 } });
+            } },
+        { "raw 24-bit", [] { return BuildPCX({ .encoding = 0, .planes = 3, .width = 2, .data = Bytes(6, 1) }); } },
+        { "x max before x min", [] { return Patched("card-24.pcx", [](Bytes& f) { PutLE16(f, 4, 20); }); } },
+        { "too wide", [] { return Patched("card-24.pcx", [](Bytes& f) { PutLE16(f, 4, 0), PutLE16(f, 8, 16384); }); } },
+        { "header cut short", [] { return Patched("card-24.pcx", [](Bytes& f) { f.resize(127); }); } },
+        { "run data cut short", [] { return Patched("card-24.pcx", [](Bytes& f) { f.resize(f.size() - 40); }); } },
+        { "raw rows cut short",
+            [] {
+                return BuildPCX({ .encoding = 0, .width = 4, .height = 2, .data = { 1, 2, 3 } });
+            } },
+        { "run count without its byte", [] { return BuildPCX({ .planes = 3, .width = 2, .data = { 0xC2 } }); } },
+        { "far too little data for the size",
+            [] {
+                return BuildPCX({ .planes = 3, .width = 16000, .height = 16000, .data = { 0xFF, 0 } });
+            } },
+    });
+}
+
+struct TGAFile {
+    uint8_t idLength { 0 };
+    uint8_t colourMapType { 0 };
+    uint8_t imageType { 2 };
+    uint16_t width { 1 };
+    uint16_t height { 1 };
+    uint8_t depth { 24 };
+    uint8_t descriptor { 0 };
+    Bytes data {};
+};
+
+Bytes BuildTGA(const TGAFile& spec)
+{
+    Bytes file(18, 0);
+    file[0] = spec.idLength;
+    file[1] = spec.colourMapType;
+    file[2] = spec.imageType;
+    PutLE16(file, 12, spec.width);
+    PutLE16(file, 14, spec.height);
+    file[16] = spec.depth;
+    file[17] = spec.descriptor;
+    file.insert(file.end(), spec.data.begin(), spec.data.end());
+    // The footer most writers append; the header read takes 32 bytes.
+    const char footer[] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
+    file.insert(file.end(), footer, footer + sizeof footer);
+    return file;
+}
+
+const Bytes kRedThenBlue { 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0 };
+
+TEST(TGACodecTest, PicturesDecode)
+{
+    ExpectPictures({
+        { "rows stored bottom row first", BuildTGA({ .width = 2, .height = 2, .data = kRedThenBlue }),
+            kPixelFormatXRGB8888, { 0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000 } },
+        { "rows stored top row first, as the descriptor says",
+            BuildTGA({ .width = 2, .height = 2, .descriptor = 0x20, .data = kRedThenBlue }), kPixelFormatXRGB8888,
+            { 0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF } },
+        { "32 bits keep their alpha", BuildTGA({ .width = 2, .depth = 32, .data = { 1, 2, 3, 0x40, 4, 5, 6, 0xFF } }),
+            kPixelFormatARGB8888, { 0x40030201, 0xFF060504 } },
+        { "alpha is dropped into targets without it", BuildTGA({ .width = 1, .depth = 32, .data = { 1, 2, 3, 0x40 } }),
+            kPixelFormatXRGB8888, { 0x030201 } },
+    });
+    const Colour key = Colour::FromBytes(255, 0, 0);
+    Decoded keyed = Decode(BuildTGA({ .width = 2, .height = 2, .data = kRedThenBlue }), kPixelFormatARGB8888, &key);
+    ASSERT_TRUE(keyed.ok);
+    EXPECT_EQ(Pixels(*keyed), (std::vector<uint32_t> { 0xFF0000FF, 0xFF0000FF, 0x00FF0000, 0x00FF0000 }));
+}
+
+TEST(TGACodecTest, MalformedFilesAreRefused)
+{
+    ExpectRefused({
+        { "run-length encoded", [] { return Fixture("refused-rle.tga"); } },
+        { "identification field",
+            [] {
+                return BuildTGA({ .idLength = 1, .data = { 0, 0, 0, 0 } });
+            } },
+        { "colour map",
+            [] {
+                return BuildTGA({ .colourMapType = 1, .data = { 0, 0, 0 } });
+            } },
+        { "colour-mapped image",
+            [] {
+                return BuildTGA({ .imageType = 1, .data = { 0, 0, 0 } });
+            } },
+        { "16 bits",
+            [] {
+                return BuildTGA({ .depth = 16, .data = { 0, 0 } });
+            } },
+        { "no width",
+            [] {
+                return BuildTGA({ .width = 0, .data = { 0, 0, 0 } });
+            } },
+        { "too tall",
+            [] {
+                return BuildTGA({ .height = 16385, .data = { 0, 0, 0 } });
+            } },
+        { "origin", [] { return Patched("card-24.tga", [](Bytes& f) { f[8] = 1; }); } },
+        { "pixels cut short", [] { return Patched("card-24.tga", [](Bytes& f) { f.resize(18 + 13 * 7 * 3 - 1); }); } },
+        { "shorter than the header read",
+            [] {
+                return Bytes { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 1, 2, 3 };
+            } },
+    });
+}
+
+} // namespace
+} // namespace KOLVO::Testing
