@@ -227,11 +227,14 @@ TEST(BMPCodecTest, MalformedFilesAreRefused)
         { "signature", [] { return Patched("card-24.bmp", [](Bytes& f) { f[1] = 'X'; }); } },
         { "size field",
             [] { return Patched("card-24.bmp", [](Bytes& f) { PutLE32(f, 2, uint32_t(f.size() + 1)); }); } },
-        { "25 bytes", [] { return Patched("card-24.bmp", [](Bytes& f) { f.resize(25), PutLE32(f, 2, 25); }); } },
+        { "25 bytes",
+            [] {
+                return Patched("card-24.bmp", [](Bytes& f) { f.erase(f.begin() + 25, f.end()), PutLE32(f, 2, 25); });
+            } },
         { "truncated rows",
             [] {
                 return Patched(
-                    "card-24.bmp", [](Bytes& f) { f.resize(f.size() - 60), PutLE32(f, 2, uint32_t(f.size())); });
+                    "card-24.bmp", [](Bytes& f) { f.erase(f.end() - 60, f.end()), PutLE32(f, 2, uint32_t(f.size())); });
             } },
         { "two planes", [] { return Patched("card-24.bmp", [](Bytes& f) { PutLE16(f, 26, 2); }); } },
         { "header size", [] { return Patched("card-24.bmp", [](Bytes& f) { PutLE32(f, 14, 64); }); } },

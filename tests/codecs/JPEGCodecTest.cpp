@@ -83,7 +83,7 @@ TEST(JPEGCodecTest, FilesCutShortFailToDecode)
     for (const char* name : { "photo-444.jpg", "photo-progressive.jpg" }) {
         SCOPED_TRACE(name);
         Bytes file = Fixture(name);
-        file.resize(file.size() * 3 / 4);
+        file.erase(file.begin() + file.size() * 3 / 4, file.end());
         RefPointer<BitmapCodec> codec = CodecFor(file);
         ASSERT_TRUE(codec);
         Target target(48, 32, kPixelFormatXRGB8888);

@@ -135,8 +135,10 @@ TEST(PCXCodecTest, MalformedFilesAreRefused)
         { "raw 24-bit", [] { return BuildPCX({ .encoding = 0, .planes = 3, .width = 2, .data = Bytes(6, 1) }); } },
         { "x max before x min", [] { return Patched("card-24.pcx", [](Bytes& f) { PutLE16(f, 4, 20); }); } },
         { "too wide", [] { return Patched("card-24.pcx", [](Bytes& f) { PutLE16(f, 4, 0), PutLE16(f, 8, 16384); }); } },
-        { "header cut short", [] { return Patched("card-24.pcx", [](Bytes& f) { f.resize(127); }); } },
-        { "run data cut short", [] { return Patched("card-24.pcx", [](Bytes& f) { f.resize(f.size() - 40); }); } },
+        { "header cut short",
+            [] { return Patched("card-24.pcx", [](Bytes& f) { f.erase(f.begin() + 127, f.end()); }); } },
+        { "run data cut short",
+            [] { return Patched("card-24.pcx", [](Bytes& f) { f.erase(f.end() - 40, f.end()); }); } },
         { "raw rows cut short",
             [] {
                 return BuildPCX({ .encoding = 0, .width = 4, .height = 2, .data = { 1, 2, 3 } });
@@ -227,7 +229,10 @@ TEST(TGACodecTest, MalformedFilesAreRefused)
                 return BuildTGA({ .height = 16385, .data = { 0, 0, 0 } });
             } },
         { "origin", [] { return Patched("card-24.tga", [](Bytes& f) { f[8] = 1; }); } },
-        { "pixels cut short", [] { return Patched("card-24.tga", [](Bytes& f) { f.resize(18 + 13 * 7 * 3 - 1); }); } },
+        { "pixels cut short",
+            [] {
+                return Patched("card-24.tga", [](Bytes& f) { f.erase(f.begin() + 18 + 13 * 7 * 3 - 1, f.end()); });
+            } },
         { "shorter than the header read",
             [] {
                 return Bytes { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 1, 2, 3 };
