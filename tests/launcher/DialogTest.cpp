@@ -106,8 +106,8 @@ TEST(LanguageDialog, KeyboardChoosesAndEnds)
     const Case cases[] = {
         { { Key(DialogKey::Enter) }, DialogForm::kOk, 1 },
         { { Key(DialogKey::Down), Key(DialogKey::Enter) }, DialogForm::kOk, 2 },
-        { { Key(DialogKey::Down), Key(DialogKey::Down), Key(DialogKey::Down), Key(DialogKey::Enter) },
-            DialogForm::kOk, 2 },
+        { { Key(DialogKey::Down), Key(DialogKey::Down), Key(DialogKey::Down), Key(DialogKey::Enter) }, DialogForm::kOk,
+            2 },
         { { Key(DialogKey::Up), Key(DialogKey::Up), Key(DialogKey::Escape) }, DialogForm::kCancel, 0 },
         { { Key(DialogKey::Home), Key(DialogKey::Tab), Key(DialogKey::Space) }, DialogForm::kOk, 0 },
         // Tab twice reaches Cancel, where Enter presses it.
@@ -117,10 +117,10 @@ TEST(LanguageDialog, KeyboardChoosesAndEnds)
         { { Key(DialogKey::Tab), Key(DialogKey::Right), Key(DialogKey::Space) }, DialogForm::kCancel, 1 },
         // The open list takes Enter and Escape for itself.
         { { Key(DialogKey::Down, false, true), Key(DialogKey::Up), Key(DialogKey::Enter) }, 0, 0 },
-        { { Key(DialogKey::F4), Key(DialogKey::Down), Key(DialogKey::Escape), Key(DialogKey::Enter) },
-            DialogForm::kOk, 1 },
-        { { Key(DialogKey::F4), Key(DialogKey::End), Key(DialogKey::Enter), Key(DialogKey::Enter) },
-            DialogForm::kOk, 2 },
+        { { Key(DialogKey::F4), Key(DialogKey::Down), Key(DialogKey::Escape), Key(DialogKey::Enter) }, DialogForm::kOk,
+            1 },
+        { { Key(DialogKey::F4), Key(DialogKey::End), Key(DialogKey::Enter), Key(DialogKey::Enter) }, DialogForm::kOk,
+            2 },
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         LanguageForm built = BuildLanguageForm(Languages(3), 1, glyphs);

@@ -181,7 +181,8 @@ TEST_F(LauncherStartup, CommandLineCases)
     const Case cases[] = {
         // "PC" wins over "Common"; a Windows path is followed; the arguments
         // are split by the Windows rules.
-        { "[PC]\r\nCmdLine=--x \"My Title\\Start.ini\"\r\n[Common]\r\nAppName=Demo\r\nExe=Bin\\Player\r\nCmdLine=no\r\n",
+        { "[PC]\r\nCmdLine=--x \"My "
+          "Title\\Start.ini\"\r\n[Common]\r\nAppName=Demo\r\nExe=Bin\\Player\r\nCmdLine=no\r\n",
             Outcome::Started, { "@/Bin/Player", "--x", "My Title\\Start.ini" } },
         // An empty "CmdLine" starts the quoted program alone.
         { "[Common]\r\nAppName=Demo\r\nExe=My Player\r\nCmdLine=\r\n", Outcome::Started, { "@/My Player" } },
@@ -327,7 +328,8 @@ TEST_F(LauncherStartup, SecondLaunchWhileTheTitleRunsSaysSoAndStartsNothing)
     ASSERT_TRUE(running);
     EXPECT_EQ(Run(), Outcome::AlreadyRunning);
     ASSERT_EQ(toolkit.messages.size(), 1u);
-    EXPECT_EQ(toolkit.messages[0], std::make_pair(std::string("Title english"), std::string("Title english runs english")));
+    EXPECT_EQ(
+        toolkit.messages[0], std::make_pair(std::string("Title english"), std::string("Title english runs english")));
     EXPECT_TRUE(toolkit.lists.empty());
     EXPECT_TRUE(system.starts.empty());
 

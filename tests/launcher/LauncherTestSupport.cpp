@@ -116,8 +116,7 @@ void TitleFixture::AddLanguage(
 {
     std::string folder = TitleFolder() + "/Launcher/" + code;
     std::filesystem::create_directories(folder);
-    WriteTable(folder + "/App.loc",
-        { { "Name", "Title " + word }, { "EULA", "Agreement " + word + "\nsecond line" } });
+    WriteTable(folder + "/App.loc", { { "Name", "Title " + word }, { "EULA", "Agreement " + word + "\nsecond line" } });
     std::map<std::string, std::string> table {
         { "OK", "OK " + word },
         { "CANCEL", "Cancel " + word },

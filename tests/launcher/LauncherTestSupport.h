@@ -76,8 +76,8 @@ public:
     void WriteSettings(const std::string& text);
     // A language folder holding both tables; the launcher table gets the
     // standard keys in that language, plus extra.
-    void AddLanguage(const std::string& code, const std::string& word,
-        const std::map<std::string, std::string>& extra = {});
+    void AddLanguage(
+        const std::string& code, const std::string& word, const std::map<std::string, std::string>& extra = {});
     RefPointer<Directory> OpenTitleFolder() const;
 
     TempFolder scratch;
