@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace KOLVO {
 
@@ -69,5 +71,43 @@ inline Rect BoundingUnion(const Rect& a, const Rect& b)
     return { std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
         std::max(a.bottom, b.bottom) };
 }
+
+// To the nearest integer, halves going up.
+inline float Snap(float value)
+{
+    return std::floor(value + 0.5f);
+}
+
+inline Rect Snap(const Rect& r)
+{
+    return { Snap(r.left), Snap(r.top), Snap(r.right), Snap(r.bottom) };
+}
+
+// A rect of whole pixels, as fonts and the display pass them out.
+struct IntRect {
+    int32_t left { 0 };
+    int32_t top { 0 };
+    int32_t right { 0 };
+    int32_t bottom { 0 };
+
+    bool operator==(const IntRect&) const = default;
+    bool IsEmpty() const { return left >= right || top >= bottom; }
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+
+    // Truncates toward zero; values beyond the 32-bit range stop at its ends.
+    static int32_t Truncate(float value)
+    {
+        if (!(value > -2147483520.0f))
+            return value != value ? 0 : INT32_MIN;
+        if (value >= 2147483520.0f)
+            return INT32_MAX;
+        return int32_t(value);
+    }
+    static IntRect Truncate(const Rect& r)
+    {
+        return { Truncate(r.left), Truncate(r.top), Truncate(r.right), Truncate(r.bottom) };
+    }
+};
 
 } // namespace KOLVO
