@@ -1,5 +1,6 @@
 #include "StorageTestSupport.h"
 
+#include "core/Platform.h"
 #include "storage/File.h"
 #include "storage/Folders.h"
 #include "storage/MatchPattern.h"
@@ -291,6 +292,35 @@ TEST(FoldersTest, NativeAndStoragePaths)
     EXPECT_TRUE(StorageToNativePath(u"other/home").IsEmpty());
     EXPECT_EQ(ProgramRelativePath(u"/abs/Start.ini").ToUtf8(), "/abs/Start.ini");
     EXPECT_EQ(ProgramRelativePath(u"Start.ini").ToUtf8(), std::filesystem::current_path().string() + "/Start.ini");
+}
+
+TEST(FoldersTest, SpecialFoldersAndTheDiscOverride)
+{
+    RefPointer<Directory> data = GetFolder(kFolderApplicationData);
+    ASSERT_TRUE(data) << "the test environment overrides the application-data folder";
+    EXPECT_EQ(StorageToNativePath(data->GetName(true)).ToUtf8(), Platform::ApplicationDataFolder());
+    EXPECT_TRUE(GetFolder(kFolderTemporary));
+    EXPECT_TRUE(GetFolder(kFolderProgram));
+    EXPECT_FALSE(GetFolder(kFolderFavourites));
+    EXPECT_FALSE(GetFolder(99));
+
+    TempFolder disc;
+    WriteFile(disc / "ident", "KOLVO-DISC-1 and more");
+    SetDiscOverride(disc.Path());
+    struct Case {
+        const char16_t* ident;
+        bool found;
+    } cases[] = { { u"KOLVO-DISC-1", true }, { u"KOLVO-DISC-2", false }, { u"KOLVO-DISC-1 and more!", false } };
+    for (const Case& c : cases) {
+        Path root = FindVolume(u"ANY LABEL", c.ident);
+        EXPECT_EQ(!root.IsEmpty(), c.found) << String(c.ident).ToUtf8();
+        if (c.found) {
+            EXPECT_EQ(root.FullText(true), StoragePath(disc.Path()));
+            EXPECT_TRUE(root.IsDirectory());
+        }
+    }
+    SetDiscOverride(std::string());
+    EXPECT_TRUE(FindVolume(u"NO SUCH LABEL ANYWHERE", u"x").IsEmpty());
 }
 
 } // namespace
