@@ -68,8 +68,9 @@ const std::string* FindFolded(const std::vector<std::string>& names, const std::
 }
 
 // The names of a title's entry text: "\" separated folders as "/" did.
-std::vector<std::string> SplitNative(const String& name)
+std::vector<std::string> SplitNative(const String& name, bool& valid)
 {
+    valid = true;
     std::string text = name.ToUtf8();
     std::vector<std::string> parts;
     std::string part;
@@ -84,7 +85,23 @@ std::vector<std::string> SplitNative(const String& name)
     }
     if (!part.empty())
         parts.push_back(std::move(part));
-    return parts;
+    // "." and ".." inside a name resolve within it and never climb above the
+    // folder, so a title's name cannot reach outside its content roots.
+    std::vector<std::string> normal;
+    for (std::string& name : parts) {
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            if (normal.empty()) {
+                valid = false;
+                return {};
+            }
+            normal.pop_back();
+            continue;
+        }
+        normal.push_back(std::move(name));
+    }
+    return normal;
 }
 
 bool HasSeparator(const String& name)
@@ -167,7 +184,11 @@ std::string PosixDirectory::MatchEntry(const std::string& name)
 
 std::string PosixDirectory::ChildPath(const String& name)
 {
-    std::vector<std::string> parts = SplitNative(name);
+    bool valid;
+    std::vector<std::string> parts = SplitNative(name, valid);
+    // No system call finds the empty path, so a refused name is never found.
+    if (!valid)
+        return std::string();
     if (parts.empty())
         return m_native;
     std::string path = MatchEntry(parts[0]);
@@ -191,8 +212,12 @@ RefPointer<Directory> PosixDirectory::CreateChild(const String& name)
 {
     StorageLockGuard guard;
     if (HasSeparator(name)) {
+        bool valid;
+        std::vector<std::string> parts = SplitNative(name, valid);
+        if (!valid)
+            return nullptr;
         RefPointer<Directory> folder(this);
-        for (const std::string& part : SplitNative(name)) {
+        for (const std::string& part : parts) {
             folder = folder->ChildDirectory(String::FromUtf8(part));
             if (!folder)
                 return nullptr;
@@ -200,6 +225,8 @@ RefPointer<Directory> PosixDirectory::CreateChild(const String& name)
         return folder;
     }
     std::string path = ChildPath(name);
+    if (path.empty() || path == m_native)
+        return nullptr;
     return RefPointer<Directory>(new PosixDirectory(String::FromUtf8(BaseName(path)), this, path));
 }
 
@@ -272,7 +299,7 @@ bool PosixDirectory::Remove(const String& name, bool force)
 {
     StorageLockGuard guard;
     std::string path = ChildPath(name);
-    if (path == m_native || BaseName(path) == "." || BaseName(path) == "..")
+    if (path.empty() || path == m_native)
         return false;
     bool removed = RemoveNative(path, force);
     m_listed = false;
@@ -287,7 +314,7 @@ bool PosixDirectory::Move(const String& name, Directory& target, const String& t
         return Directory::Move(name, target, targetName, overwrite);
     std::string from = ChildPath(name);
     std::string to = native->ChildPath(targetName);
-    if (!EntryExists(from) || from == m_native || to == native->m_native)
+    if (from.empty() || to.empty() || !EntryExists(from) || from == m_native || to == native->m_native)
         return false;
     if (EntryExists(to) && !overwrite)
         return false;
@@ -372,10 +399,15 @@ bool PosixDirectory::IsDirectory(const BasicArray<String>& names)
     if (names.empty())
         return IsFolder(m_native);
     std::string path = ChildPath(names[0]);
-    for (size_t i = 1; i < names.size(); ++i)
-        for (const std::string& part : SplitNative(names[i]))
+    for (size_t i = 1; i < names.size() && !path.empty(); ++i) {
+        bool valid;
+        std::vector<std::string> parts = SplitNative(names[i], valid);
+        if (!valid)
+            return false;
+        for (const std::string& part : parts)
             path = MatchNativeEntry(path, part);
-    return IsFolder(path);
+    }
+    return !path.empty() && IsFolder(path);
 }
 
 bool PosixDirectory::IsChildFile(const String& name)

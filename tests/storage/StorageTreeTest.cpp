@@ -100,6 +100,14 @@ TEST_F(StorageTreeTest, FilesAreFoundThroughADifferentlyCasedName)
         Path path(Top().Get(), c.name);
         EXPECT_EQ(ReadThrough(path), c.content) << String(c.name).ToUtf8();
     }
+    // ".." inside a name never climbs above the folder asked.
+    RefPointer<Directory> data = Top()->OpenDirectory(u"Games/Data", false);
+    EXPECT_EQ(ReadThrough(Path(data.Get(), u"..\\Readme.txt")), "<missing>");
+    EXPECT_FALSE(data->IsChildFile(u"..\\Readme.txt"));
+    EXPECT_FALSE(data->Exists(u".."));
+    EXPECT_FALSE(data->Remove(u"..\\Data", true));
+    EXPECT_EQ(ReadThrough(Path(Top().Get(), u"Games\\Data\\..\\Readme.txt")), "readme");
+
     // A file added later under another case is found once the listing misses.
     EXPECT_TRUE(Top()->IsFile(u"games/readme.txt"));
     WriteFile(folder / "Games/Late.TXT", "late");
