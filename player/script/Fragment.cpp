@@ -1,5 +1,7 @@
 #include "script/Fragment.h"
 
+#include <vector>
+
 namespace KOLVO {
 
 namespace {
@@ -248,7 +250,26 @@ private:
     }
 
     // Reads fragments into out; at depth above 0 up to and past the matching ')'.
+    // The list is gathered in a buffer kept per depth and then moved into
+    // an array of its exact size.
     bool ParseList(BasicArray<Fragment>& out, uint32_t depth)
+    {
+        // Sized once for every depth, so that the reference below survives
+        // the deeper calls.
+        static thread_local std::vector<std::vector<Fragment>> buffers(kMaxFragmentDepth + 1);
+        std::vector<Fragment>& list = buffers[depth];
+        list.clear();
+        bool ok = GatherList(list, depth);
+        if (ok) {
+            out.reserve(out.size() + list.size());
+            for (Fragment& fragment : list)
+                out.push_back(std::move(fragment));
+        }
+        list.clear();
+        return ok;
+    }
+
+    bool GatherList(std::vector<Fragment>& out, uint32_t depth)
     {
         for (;;) {
             Builder b;

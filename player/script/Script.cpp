@@ -2,6 +2,7 @@
 
 #include "storage/File.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace KOLVO {
@@ -53,9 +54,7 @@ public:
                 if (close >= m_end)
                     return true;
                 if (m_units[close] == u']') {
-                    String name = Trimmed(pos + 1, close);
-                    Script::Section* section = m_script.FindSection(name);
-                    current = section ? section : m_script.AddSection(name);
+                    current = m_script.FindOrAddSection(Trimmed(pos + 1, close));
                 }
                 pos = LineEnd(close);
                 continue;
@@ -63,7 +62,7 @@ public:
             uint32_t stop = pos;
             while (stop < m_end && !IsLineEnd(m_units[stop]) && m_units[stop] != u'=')
                 ++stop;
-            String name = Trimmed(pos, stop);
+            String name = Name(pos, stop);
             if (name.IsEmpty()) {
                 // Nothing names this line's value: the line is passed over.
                 pos = LineEnd(stop);
@@ -155,6 +154,21 @@ private:
         return true;
     }
 
+    // Key names repeat from section to section; equal names share one text.
+    String Name(uint32_t start, uint32_t end)
+    {
+        SkipLines(start, end);
+        while (end > start && IsTrim(m_units[end - 1]))
+            --end;
+        std::u16string_view view(m_units + start, end - start);
+        auto found = m_names.find(view);
+        if (found != m_names.end())
+            return found->second;
+        String name(m_text, start, end - start);
+        m_names.emplace(name.View(), name);
+        return name;
+    }
+
     String Trimmed(uint32_t start, uint32_t end) const
     {
         // Within a name or value an unterminated comment runs to its end.
@@ -169,6 +183,7 @@ private:
     const char16_t* m_units;
     uint32_t m_end;
     bool m_parseValues;
+    std::unordered_map<std::u16string_view, String> m_names;
 };
 
 } // namespace
@@ -178,28 +193,38 @@ bool Script::KeyEnumerator::Key(const Script::Key&, const String&, BasicArray<Fr
     return true;
 }
 
-Script::Section::~Section()
-{
-    for (Key* key : keys)
-        delete key;
-}
-
 Script::Key* Script::Section::AddKey(const String& keyName, const String& value)
 {
     if (keyName.IsEmpty())
         return nullptr;
-    Key* key = new Key { keyName, value, {} };
+    Key* key = &m_store.emplace_back(Key { keyName, value, {} });
     keys.push_back(key);
-    index.insert(key);
+    if (!m_index.empty() && KeyLess()(key, m_index.back()))
+        m_sorted = false;
+    m_index.push_back(key);
     return key;
 }
 
 Script::Key* Script::Section::FindKey(const String& keyName) const
 {
-    auto found = index.lower_bound(keyName);
-    if (found == index.end() || (*found)->name.CompareNoCase(keyName) != 0)
-        return nullptr;
-    return *found;
+    auto [first, last] = FindKeys(keyName);
+    return first == last ? nullptr : *first;
+}
+
+std::pair<Script::Key* const*, Script::Key* const*> Script::Section::FindKeys(const String& keyName) const
+{
+    const BasicArray<Key*>& index = Index();
+    auto [first, last] = std::equal_range(index.begin(), index.end(), keyName, KeyLess());
+    return { index.data() + (first - index.begin()), index.data() + (last - index.begin()) };
+}
+
+const BasicArray<Script::Key*>& Script::Section::Index() const
+{
+    if (!m_sorted) {
+        std::stable_sort(m_index.begin(), m_index.end(), KeyLess());
+        m_sorted = true;
+    }
+    return m_index;
 }
 
 Script::~Script()
@@ -210,18 +235,30 @@ Script::~Script()
 void Script::Clear()
 {
     m_index.clear();
-    for (Section* section : m_sections)
-        delete section;
     m_sections.clear();
+    m_sectionStore.clear();
+    m_keyStore.clear();
 }
 
 Script::Section* Script::AddSection(const String& name)
 {
-    if (FindSection(name))
+    auto at = m_index.lower_bound(name);
+    if (at != m_index.end() && !SectionLess()(name, *at))
         return nullptr;
-    Section* section = new Section(name);
+    Section* section = &m_sectionStore.emplace_back(name, m_keyStore);
     m_sections.push_back(section);
-    m_index.insert(section);
+    m_index.insert(at, section);
+    return section;
+}
+
+Script::Section* Script::FindOrAddSection(const String& name)
+{
+    auto at = m_index.lower_bound(name);
+    if (at != m_index.end() && !SectionLess()(name, *at))
+        return *at;
+    Section* section = &m_sectionStore.emplace_back(name, m_keyStore);
+    m_sections.push_back(section);
+    m_index.insert(at, section);
     return section;
 }
 
@@ -253,7 +290,9 @@ bool Script::EnumerateKeys(const String& sectionName, KeyEnumerator& enumerator)
     Section* section = FindSection(sectionName);
     if (!section)
         return false;
-    for (Key* key : section->keys) {
+    // By position: an enumerator may add keys.
+    for (size_t i = 0; i < section->keys.size(); ++i) {
+        Key* key = section->keys[i];
         if (!ParseKey(*key))
             return false;
         if (!enumerator.Key(*key, key->value, key->fragments))
@@ -267,9 +306,10 @@ bool Script::EnumerateKeys(const String& sectionName, const String& keyName, Key
     Section* section = FindSection(sectionName);
     if (!section)
         return false;
-    auto [first, last] = section->index.equal_range(keyName);
-    for (auto it = first; it != last; ++it) {
-        Key* key = *it;
+    // The matching keys are taken first: an enumerator may add keys.
+    auto [first, last] = section->FindKeys(keyName);
+    BasicArray<Key*> matching(first, last);
+    for (Key* key : matching) {
         if (!ParseKey(*key))
             return false;
         if (!enumerator.Key(*key, key->value, key->fragments))

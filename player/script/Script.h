@@ -5,8 +5,10 @@
 #include "script/Fragment.h"
 #include "storage/Path.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string_view>
 
 namespace KOLVO {
@@ -31,16 +33,28 @@ public:
         bool operator()(const Key* a, const Key* b) const { return Compare(a->name, b->name); }
         bool operator()(const Key* a, const String& b) const { return Compare(a->name, b); }
         bool operator()(const String& a, const Key* b) const { return Compare(a, b->name); }
-        static bool Compare(const String& a, const String& b) { return a.CompareNoCase(b) < 0; }
+        static bool Compare(const String& a, const String& b)
+        {
+            const char16_t* x = a.Text();
+            const char16_t* y = b.Text();
+            uint32_t n = std::min(a.Length(), b.Length());
+            for (uint32_t i = 0; i < n; ++i) {
+                char16_t p = Fold(x[i]), q = Fold(y[i]);
+                if (p != q)
+                    return p < q;
+            }
+            return a.Length() < b.Length();
+        }
+        static char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
     };
 
     struct Section {
-        Section() = default;
-        explicit Section(const String& name)
+        // Keys are kept in the given store, which outlives the section.
+        Section(const String& name, std::deque<Key>& store)
             : name(name)
+            , m_store(store)
         {
         }
-        ~Section();
         Section(const Section&) = delete;
         Section& operator=(const Section&) = delete;
 
@@ -48,10 +62,20 @@ public:
         Key* AddKey(const String& keyName, const String& value);
         // The first key of that name in file order, or null.
         Key* FindKey(const String& keyName) const;
+        // The keys of that name, in file order.
+        std::pair<Key* const*, Key* const*> FindKeys(const String& keyName) const;
 
         String name;
-        BasicList<Key*> keys;
-        BasicMultiset<Key*, KeyLess> index;
+        BasicArray<Key*> keys;
+
+    private:
+        // The keys ordered by name and, within a name, by file order;
+        // sorted again on the first lookup after a key came out of order.
+        const BasicArray<Key*>& Index() const;
+
+        std::deque<Key>& m_store;
+        mutable BasicArray<Key*> m_index;
+        mutable bool m_sorted { true };
     };
 
     struct SectionLess {
@@ -87,6 +111,8 @@ public:
     // A new empty section at the end; null when the name exists.
     Section* AddSection(const String& name);
     Section* FindSection(const String& name) const;
+    // The section of that name, added at the end when there is none.
+    Section* FindOrAddSection(const String& name);
     // The fragments of the section's first key of that name, parsed on first
     // use; false when either is absent or the value does not parse.
     bool GetKey(const String& sectionName, const String& keyName, BasicArray<Fragment>*& fragments);
@@ -117,6 +143,10 @@ private:
     static bool ParseKey(Key& key);
 
     Path m_path;
+    // Sections and keys live in blocks, so that loading does not make one
+    // allocation for each of them; the lists and indexes point into these.
+    std::deque<Section> m_sectionStore;
+    std::deque<Key> m_keyStore;
     BasicList<Section*> m_sections;
     BasicSet<Section*, SectionLess> m_index;
     uint32_t m_users { 0 };
