@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BasicArray<Fragment> again;
     if (!ParseFragments(written, again))
         __builtin_trap();
-    bool lonelyEmpty = fragments.size() == 1 && fragments[0].IsEmpty() && !fragments[0].HasChildren()
-        && !fragments[0].IsQuoted();
+    bool lonelyEmpty
+        = fragments.size() == 1 && fragments[0].IsEmpty() && !fragments[0].HasChildren() && !fragments[0].IsQuoted();
     if (Comparable(fragments) && !lonelyEmpty && again != fragments)
         __builtin_trap();
     FragmentStream stream(fragments);
