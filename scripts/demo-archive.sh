@@ -19,8 +19,5 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 cp "$demo/Start.ini" "$out/"
-if [[ -d "$demo/Launcher" ]]; then
-  cp -R "$demo/Launcher" "$out/"
-fi
 "$trn" create "$out/data.trn" "$demo/data"
 echo "$out"

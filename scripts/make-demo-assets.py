@@ -1249,6 +1249,150 @@ def check_images(data):
     return problems
 
 
+# --------------------------------------------------------------------------
+# Checking the scripts: values parse, names and files they refer to exist.
+
+
+def parse_value(text):
+    """The script value grammar: fragments with children, quotes, escapes, comments.
+    Returns a list of (text, quoted, children), or raises ValueError."""
+    pos = 0
+
+    def fragments(depth):
+        nonlocal pos
+        out = []
+        while True:
+            while pos < len(text) and text[pos] in " \t":
+                pos += 1
+            buf, quoted, children = "", False, []
+            if pos < len(text) and text[pos] == '"':
+                quoted = True
+                pos += 1
+                while pos < len(text) and text[pos] != '"':
+                    if text[pos] == "\\":
+                        pos += 1
+                        if pos >= len(text) or text[pos] not in '"nNtT\\':
+                            raise ValueError("bad escape")
+                    buf += text[pos]
+                    pos += 1
+                if pos >= len(text):
+                    raise ValueError("unclosed quote")
+                pos += 1
+            while pos < len(text):
+                c = text[pos]
+                if text.startswith("//", pos):
+                    pos = len(text)
+                    break
+                if text.startswith("/*", pos):
+                    end = text.find("*/", pos + 2)
+                    if end < 0:
+                        raise ValueError("unclosed comment")
+                    pos = end + 2
+                    continue
+                if c in ",)":
+                    break
+                if c == "(":
+                    pos += 1
+                    children = fragments(depth + 1)
+                    if pos >= len(text) or text[pos] != ")":
+                        raise ValueError("unclosed parenthesis")
+                    pos += 1
+                    continue
+                if c == '"':
+                    raise ValueError("misplaced quote")
+                if quoted and c not in " \t":
+                    raise ValueError("text after a closing quote")
+                if c == "\\":
+                    pos += 1
+                    if pos >= len(text) or text[pos] not in '"nNtT\\':
+                        raise ValueError("bad escape")
+                buf += text[pos]
+                pos += 1
+            out.append((buf.strip() if not quoted else buf, quoted, children))
+            if pos < len(text) and text[pos] == ",":
+                pos += 1
+                continue
+            if pos < len(text) and text[pos] == ")":
+                if depth == 0:
+                    raise ValueError("unmatched parenthesis")
+                return out
+            return out
+
+    result = fragments(0)
+    if len(result) == 1 and not result[0][0] and not result[0][2] and not result[0][1]:
+        return []
+    return result
+
+
+def read_script(path):
+    sections = collections.OrderedDict()
+    current = sections.setdefault("", [])
+    with open(path, encoding="ascii") as f:
+        for number, line in enumerate(f, 1):
+            stripped = line.strip()
+            if not stripped or stripped.startswith(";") or stripped.startswith("//"):
+                continue
+            if stripped.startswith("["):
+                name = stripped[1:stripped.index("]")].strip()
+                current = sections.setdefault(name.lower(), [])
+                continue
+            key, _, value = stripped.partition("=")
+            try:
+                current.append((key.strip(), parse_value(value.strip()), number))
+            except ValueError as problem:
+                sys.exit("%s:%d: %s" % (path, number, problem))
+    return sections
+
+
+def check_scripts(demo):
+    data = os.path.join(demo, "data")
+    start = read_script(os.path.join(demo, "Start.ini"))
+    screens = read_script(os.path.join(data, "Screens.ini"))
+    tables = {}
+    for folder in (data, os.path.join(data, "Text", "EN"), os.path.join(data, "Text", "DA")):
+        raw = open(os.path.join(folder, "Demo.loc"), "rb").read().split(b"\0")
+        tables[folder] = {raw[i].decode().lower() for i in range(1, len(raw) - 1, 2)}
+    fonts = {"heading", "label", "body", "status"}
+    problems = []
+
+    def section_of(name):
+        for script in (screens, start):
+            if name.lower() in script:
+                return script[name.lower()]
+        return None
+
+    file_keys = {"bitmap", "selectionmask", "movie", "sound"}
+    name_keys = {"control", "subcontrol", "augmentation", "state", "startstate", "endstate", "graph",
+                 "cursor"}
+    for script_name, script in (("Start.ini", start), ("Screens.ini", screens)):
+        for section, keys in script.items():
+            for key, value, number in keys:
+                where = "%s:%d" % (script_name, number)
+                k = key.lower()
+                if k.endswith("bitmap") or k in file_keys:
+                    if value and value[0][0] and not os.path.exists(os.path.join(data, value[0][0])):
+                        problems.append("%s: no file %s" % (where, value[0][0]))
+                if k in name_keys:
+                    for name, _q, _c in value:
+                        if section_of(name) is None:
+                            problems.append("%s: no section %s" % (where, name))
+                if k.endswith("font") and value and value[0][0].lower() not in fonts:
+                    problems.append("%s: no font %s" % (where, value[0][0]))
+
+                def localized(fragments):
+                    for text, quoted, children in fragments:
+                        if children and children[0][0] == "Demo.loc":
+                            for folder, keys in tables.items():
+                                if text.lower() not in keys:
+                                    problems.append("%s: %s missing from %s" % (where, text, folder))
+                        localized(children)
+
+                localized(value)
+    for problem in problems:
+        print(problem)
+    return len(problems)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -1270,8 +1414,8 @@ def main():
     print("\n".join(timeline))
     total = sum(os.path.getsize(p) for p in WRITTEN)
     print("%d files, %.2f MB" % (len(WRITTEN), total / 1e6))
-    if args.check and check_images(data):
-        sys.exit("some images do not decode")
+    if args.check and (check_images(data) + check_scripts(demo)):
+        sys.exit("the title has problems")
 
 
 if __name__ == "__main__":
