@@ -87,6 +87,10 @@ public:
 
     int Run()
     {
+        // Input meant for an earlier dialog (the release of its Enter key,
+        // say) must not act on this one.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
         Present();
         SDL_Event event;
         while (!m_form.Result()) {
@@ -179,6 +183,8 @@ bool SDLDialogToolkit::EnsureVideo()
 {
     if (m_videoStarted)
         return true;
+    // One dialog window closes before the next opens; that is no reason to quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Platform::DebugOutput(std::string("launcher: no display for the dialogs: ") + SDL_GetError() + "\n");
         return false;
