@@ -44,6 +44,10 @@ play: deps release
 demo-archive: release
 	@scripts/demo-archive.sh $(RELEASE)/bin $(DEMO)
 
+# Regenerates the demo title's assets (they are committed; this is for authors).
+demo-assets: bench-deps
+	@scripts/make-demo-assets.sh
+
 fuzz: deps
 	@scripts/deps.sh libclang-rt-14-dev
 	cmake -S . -B $(FUZZDIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
