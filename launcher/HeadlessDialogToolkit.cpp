@@ -27,6 +27,7 @@ int HeadlessDialogToolkit::RunListDialog(const ListDialogContent& content, int& 
         known += (known.IsEmpty() ? String() : String(u", ")) + key;
     Platform::DebugOutput("launcher: no language " + m_language.ToUtf8() + " (the title has "
         + (known.IsEmpty() ? std::string("none") : known.ToUtf8()) + ")\n");
+    m_wrongAnswer = true;
     return kCancel;
 }
 

@@ -18,9 +18,13 @@ public:
     int RunTextDialog(const TextDialogContent& content) override;
     void ShowMessageBox(const String& caption, const String& text) override;
 
+    // Whether an answer named a language the title does not have.
+    bool HadWrongAnswer() const { return m_wrongAnswer; }
+
 private:
     String m_language;
     String m_agreement;
+    bool m_wrongAnswer { false };
 };
 
 } // namespace KOLVO

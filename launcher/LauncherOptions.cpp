@@ -91,8 +91,9 @@ std::string LauncherUsage()
            "                      answer the licence agreement (unanswered: declined)\n"
            "  --help, --version\n"
            "\n"
-           "Exit status: 0 the player was started or the user stopped; 1 a failure,\n"
-           "described on standard error; 2 a wrong command line.\n";
+           "Exit status: 0 the player was started or the user stopped; 1 a failure\n"
+           "(described on standard error), or an answer naming a language the title\n"
+           "lacks; 2 a wrong command line.\n";
 }
 
 } // namespace KOLVO

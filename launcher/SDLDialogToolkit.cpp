@@ -11,6 +11,24 @@ namespace KOLVO {
 
 namespace {
 
+// The dialogs' icon: a "K" on the selection blue, drawn with the dialog font.
+void SetIcon(SDL_Window* window, GlyphSource& glyphs)
+{
+    constexpr int kSize = 32;
+    PixelCanvas icon(kSize, kSize, glyphs);
+    icon.Fill({ 0, 0, kSize, kSize }, DialogColours::kSelection);
+    icon.Frame({ 0, 0, kSize, kSize }, DialogColours::kHighlight, DialogColours::kDarkShadow);
+    std::u32string letter(1, U'K');
+    icon.DrawText(
+        (kSize - icon.TextWidth(letter)) / 2, (kSize - glyphs.LineHeight()) / 2, letter, DialogColours::kSelectionText);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(icon.Pixels()), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_RGB888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 bool TranslateKey(const SDL_KeyboardEvent& key, DialogKeyEvent& out)
 {
     switch (key.keysym.scancode) {
@@ -75,6 +93,7 @@ public:
             form.Width(), form.Height(), SDL_WINDOW_SHOWN);
         if (m_window) {
             m_id = SDL_GetWindowID(m_window);
+            SetIcon(m_window, glyphs);
             SDL_RaiseWindow(m_window);
         }
     }

@@ -70,10 +70,13 @@ int RunLauncher(int argc, char** argv)
     RegisterStorageFactories();
 
     std::unique_ptr<DialogToolkit> toolkit;
-    if (options.headless)
-        toolkit = std::make_unique<HeadlessDialogToolkit>(
+    HeadlessDialogToolkit* answers = nullptr;
+    if (options.headless) {
+        auto headless = std::make_unique<HeadlessDialogToolkit>(
             String::FromUtf8(options.languageAnswer), String::FromUtf8(options.agreementAnswer));
-    else
+        answers = headless.get();
+        toolkit = std::move(headless);
+    } else
         toolkit = CreateWindowDialogToolkit();
     NativeLauncherSystem system(options.headless, dataFolder);
 
@@ -84,7 +87,8 @@ int RunLauncher(int argc, char** argv)
         switch (outcome) {
         case CNewLauncherApp::Outcome::Started:
         case CNewLauncherApp::Outcome::Cancelled:
-            status = 0;
+            // An unattended run whose answer could not be given failed.
+            status = answers && answers->HadWrongAnswer() ? 1 : 0;
             break;
         default:
             std::fprintf(stderr, "launcher: %s\n", app.Problem().ToUtf8().c_str());

@@ -165,7 +165,7 @@ TEST_F(LauncherProgram, WrongCommandLinesAndMissingFiles)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("launcher: "), std::string::npos);
     Outcome unknown = Launch({ "lang=FR" });
-    EXPECT_EQ(unknown.status, 0);
+    EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.errors.find("no language FR (the title has DA, EN)"), std::string::npos) << unknown.errors;
 }
 
