@@ -274,7 +274,7 @@ bool BMPBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
     uint64_t available = m_stream->GetSize() - header->dataOffset;
     if (!IsRunLength(*header))
         available = std::min<uint64_t>(available, uint64_t(header->rowLength) * height);
-    BasicArray<uint8_t> data(available);
+    ByteBuffer data(available);
     if (!m_stream->ReadAt(header->dataOffset, available, data.data()))
         return false;
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace KOLVO {
 
@@ -28,5 +30,23 @@ inline void WriteLE32(uint8_t* p, uint32_t value)
     p[2] = uint8_t(value >> 16);
     p[3] = uint8_t(value >> 24);
 }
+
+// A block of bytes left uninitialised, for image data that is written over in
+// full before it is read. Owned by the decoding code.
+class ByteBuffer {
+public:
+    explicit ByteBuffer(size_t size)
+        : m_bytes(size ? new uint8_t[size] : nullptr)
+        , m_size(size)
+    {
+    }
+
+    uint8_t* data() const { return m_bytes.get(); }
+    size_t size() const { return m_size; }
+
+private:
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_size;
+};
 
 } // namespace KOLVO

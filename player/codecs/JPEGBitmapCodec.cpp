@@ -1,5 +1,6 @@
 #include "codecs/JPEGBitmapCodec.h"
 
+#include "codecs/CodecBytes.h"
 #include "codecs/JPEGDecompress.h"
 #include "codecs/PixelFormat.h"
 #include "codecs/PixelLayout.h"
@@ -7,6 +8,8 @@
 namespace KOLVO {
 
 namespace {
+
+constexpr uint32_t kStripRows = 16;
 
 uint32_t FormatOfComponents(int components)
 {
@@ -34,8 +37,10 @@ RefPointer<BitmapCodec::Header> JPEGBitmapCodec::ReadHeader()
     if (!m_stream)
         return nullptr;
     uint64_t size = m_stream->GetSize();
-    // Too short for the start and end markers and one segment.
-    if (size < 4)
+    // The library refuses anything that does not start with the start-of-
+    // image marker; looking first spares reading other images whole.
+    uint8_t start[2];
+    if (size < 4 || !m_stream->ReadAt(0, 2, start) || start[0] != 0xFF || start[1] != 0xD8)
         return nullptr;
     BasicArray<uint8_t> bytes(size);
     if (!m_stream->ReadAt(0, size, bytes.data()))
@@ -94,30 +99,37 @@ bool JPEGBitmapCodec::Decode(BitmapInfo& target, const Colour*)
     if (format != m_header->format || info->output_width != width || info->output_height != height)
         return false;
 
-    const size_t rowLength = size_t(width) * components;
-    BasicArray<uint8_t> rows(rowLength * height);
     if (format == kPixelFormatIndex8) {
         m_palette.resize(256);
         for (int i = 0; i < 256; ++i)
             m_palette[i] = PaletteEntry { i / 255.0f, i / 255.0f, i / 255.0f, 1.0f };
     }
+    // Rows are converted a strip at a time while they are still in the cache;
+    // the diffusion of errors runs on across strips.
+    const size_t rowLength = size_t(width) * components;
+    ByteBuffer strip(rowLength * kStripRows);
+    PixelLayout from, to;
+    if (!from.Describe(format, strip.data(), int32_t(rowLength))
+        || !to.Describe(target.format, target.pixels, target.pitch))
+        return false;
+    from.SetPalette(m_palette);
+    DiffusionState diffusion;
+    uint32_t converted = 0;
     while (info->output_scanline < info->output_height) {
-        JSAMPROW row = rows.data() + rowLength * info->output_scanline;
-        JDIMENSION read = 0;
-        if (!errors.Guard([&] { read = jpeg_read_scanlines(info, &row, 1); }) || read == 0)
+        uint32_t count = 0;
+        for (; count < kStripRows && info->output_scanline < info->output_height; ++count) {
+            JSAMPROW row = strip.data() + rowLength * count;
+            JDIMENSION read = 0;
+            if (!errors.Guard([&] { read = jpeg_read_scanlines(info, &row, 1); }) || read == 0)
+                return false;
+        }
+        to.data = target.pixels + ptrdiff_t(target.pitch) * converted;
+        if (!ConvertPixels(from, to, width, count, &diffusion))
             return false;
+        converted += count;
     }
     // All rows are in; a missing end marker does not spoil them.
     errors.Guard([&] { jpeg_finish_decompress(info); });
-
-    PixelLayout from, to;
-    if (!from.Describe(format, rows.data(), int32_t(rowLength)))
-        return false;
-    from.SetPalette(m_palette);
-    if (!to.Describe(target.format, target.pixels, target.pitch))
-        return false;
-    if (!ConvertPixels(from, to, width, height))
-        return false;
     CopyPaletteTo(target);
     return true;
 }

@@ -164,16 +164,16 @@ bool PCXBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
     // The 256-colour palette at the end is no pixel data, so a file cut
     // short does not decode its palette as pixels.
     uint64_t size = m_stream->GetSize();
-    BasicArray<uint8_t> data(size - kHeaderSize - (header->format == kPixelFormatIndex8 ? kPaletteSize : 0));
+    ByteBuffer data(size - kHeaderSize - (header->format == kPixelFormatIndex8 ? kPaletteSize : 0));
     if (!m_stream->ReadAt(kHeaderSize, data.size(), data.data()))
         return false;
 
     const uint32_t rowLength = header->rowLength;
     const uint64_t output = uint64_t(rowLength) * height;
     uint8_t* rows = data.data();
-    BasicArray<uint8_t> decoded;
+    // Every byte is written once the whole output is filled.
+    ByteBuffer decoded(header->encoding == 1 ? output : 0);
     if (header->encoding == 1) {
-        decoded.resize(output);
         RunLengthReader reader(data.data(), data.size());
         if (kind == 24) {
             // Each row holds a red, a green and a blue line; every byte goes

@@ -205,23 +205,91 @@ bool CopyRows(const PixelLayout& source, const PixelLayout& target, uint32_t wid
     return true;
 }
 
+// Layouts known when compiling: the common ones get loops with constant byte
+// positions and shifts; the others read them from the descriptor.
+constexpr int kAnyOrder = 0;
+// Blue, green, red (and alpha) in memory: formats 24, 32 and ARGB 8888.
+constexpr int kBlueFirst = 1;
+// Red, green, blue (and alpha) in memory: formats 280, 1056 and ABGR 8888.
+constexpr int kRedFirst = 2;
+
+int ByteOrderOf(const PixelLayout& layout)
+{
+    const uint8_t* p = layout.bytePosition;
+    bool alphaLast = !layout.hasAlpha || p[Channel::kAlpha] == 3;
+    if (p[Channel::kRed] == 2 && p[Channel::kGreen] == 1 && p[Channel::kBlue] == 0 && alphaLast)
+        return kBlueFirst;
+    if (p[Channel::kRed] == 0 && p[Channel::kGreen] == 1 && p[Channel::kBlue] == 2 && alphaLast)
+        return kRedFirst;
+    return kAnyOrder;
+}
+
+template<int Order>
+inline int BytePosition(const PixelLayout& layout, int channel)
+{
+    if constexpr (Order == kBlueFirst)
+        return channel == Channel::kAlpha ? 3 : 2 - channel;
+    else if constexpr (Order == kRedFirst)
+        return channel;
+    else
+        return layout.bytePosition[channel];
+}
+
+template<int Order>
+inline int ShiftOf(const PixelLayout& layout, int channel)
+{
+    return BytePosition<Order>(layout, channel) * 8;
+}
+
 // 24- and 32-bit pixels into 24- and 32-bit pixels, byte by byte.
-template<int SourceBytes, int TargetBytes>
+template<int SourceBytes, int TargetBytes, int SourceOrder, int TargetOrder>
 void MoveBytes(const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height)
 {
-    const int r = source.bytePosition[Channel::kRed], g = source.bytePosition[Channel::kGreen],
-              b = source.bytePosition[Channel::kBlue], a = source.bytePosition[Channel::kAlpha];
-    const int rs = target.shift[Channel::kRed], gs = target.shift[Channel::kGreen], bs = target.shift[Channel::kBlue],
-              as = target.shift[Channel::kAlpha];
+    const int r = BytePosition<SourceOrder>(source, Channel::kRed),
+              g = BytePosition<SourceOrder>(source, Channel::kGreen),
+              b = BytePosition<SourceOrder>(source, Channel::kBlue),
+              a = BytePosition<SourceOrder>(source, Channel::kAlpha);
+    const int rs
+        = TargetOrder == kAnyOrder ? target.shift[Channel::kRed] : ShiftOf<TargetOrder>(target, Channel::kRed),
+        gs = TargetOrder == kAnyOrder ? target.shift[Channel::kGreen] : ShiftOf<TargetOrder>(target, Channel::kGreen),
+        bs = TargetOrder == kAnyOrder ? target.shift[Channel::kBlue] : ShiftOf<TargetOrder>(target, Channel::kBlue),
+        as = TargetOrder == kAnyOrder ? target.shift[Channel::kAlpha] : ShiftOf<TargetOrder>(target, Channel::kAlpha);
     const bool keyed = source.hasKey && target.hasAlpha;
     const uint32_t kr = ToByte(source.key.red), kg = ToByte(source.key.green), kb = ToByte(source.key.blue);
     const bool carryAlpha = source.hasAlpha;
+    constexpr bool kWholeWords = SourceBytes == 3 && TargetBytes == 4 && SourceOrder != kAnyOrder
+        && (TargetOrder == kBlueFirst || TargetOrder == kRedFirst);
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* in = RowOf(source, y);
         uint8_t* out = RowOf(target, y);
+        if constexpr (kWholeWords) {
+            // Three bytes of a pixel read as one word with the next pixel's
+            // first byte, which is cut off; the last pixel is read by bytes.
+            if (!keyed && !carryAlpha && width > 1) {
+                const uint32_t alpha = target.hasAlpha ? 255u << as : 0;
+                for (uint32_t x = 0; x + 1 < width; ++x, in += 3, out += 4) {
+                    uint32_t v;
+                    std::memcpy(&v, in, 4);
+                    if constexpr (SourceOrder == TargetOrder)
+                        v &= 0xFFFFFF;
+                    else
+                        v = __builtin_bswap32(v) >> 8;
+                    v |= alpha;
+                    std::memcpy(out, &v, 4);
+                }
+                Store<4>(out, uint32_t(in[r]) << rs | uint32_t(in[g]) << gs | uint32_t(in[b]) << bs | alpha);
+                continue;
+            }
+        }
         if (!target.hasAlpha) {
             for (uint32_t x = 0; x < width; ++x, in += SourceBytes, out += TargetBytes)
                 Store<TargetBytes>(out, uint32_t(in[r]) << rs | uint32_t(in[g]) << gs | uint32_t(in[b]) << bs);
+            continue;
+        }
+        if (!keyed && !carryAlpha) {
+            const uint32_t opaque = 255u << as;
+            for (uint32_t x = 0; x < width; ++x, in += SourceBytes, out += TargetBytes)
+                Store<TargetBytes>(out, uint32_t(in[r]) << rs | uint32_t(in[g]) << gs | uint32_t(in[b]) << bs | opaque);
             continue;
         }
         for (uint32_t x = 0; x < width; ++x, in += SourceBytes, out += TargetBytes) {
@@ -234,84 +302,128 @@ void MoveBytes(const PixelLayout& source, const PixelLayout& target, uint32_t wi
     }
 }
 
+template<int SourceBytes, int TargetBytes>
+void MoveBytesFor(const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height)
+{
+    int from = ByteOrderOf(source), to = ByteOrderOf(target);
+    if (from == kBlueFirst && to == kBlueFirst)
+        MoveBytes<SourceBytes, TargetBytes, kBlueFirst, kBlueFirst>(source, target, width, height);
+    else if (from == kRedFirst && to == kBlueFirst)
+        MoveBytes<SourceBytes, TargetBytes, kRedFirst, kBlueFirst>(source, target, width, height);
+    else if (from == kBlueFirst && to == kRedFirst)
+        MoveBytes<SourceBytes, TargetBytes, kBlueFirst, kRedFirst>(source, target, width, height);
+    else
+        MoveBytes<SourceBytes, TargetBytes, kAnyOrder, kAnyOrder>(source, target, width, height);
+}
+
 bool ConvertBytes(const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height)
 {
     if (source.bits == 24 && target.bits == 24)
-        MoveBytes<3, 3>(source, target, width, height);
+        MoveBytesFor<3, 3>(source, target, width, height);
     else if (source.bits == 24)
-        MoveBytes<3, 4>(source, target, width, height);
+        MoveBytesFor<3, 4>(source, target, width, height);
     else if (target.bits == 24)
-        MoveBytes<4, 3>(source, target, width, height);
+        MoveBytesFor<4, 3>(source, target, width, height);
     else
-        MoveBytes<4, 4>(source, target, width, height);
+        MoveBytesFor<4, 4>(source, target, width, height);
     return true;
 }
 
-struct ChannelErrors {
-    int16_t red;
-    int16_t green;
-    int16_t blue;
-    int16_t unused;
-};
-
 // 24- and 32-bit pixels into 16-bit pixels with error diffusion: rows are
 // scanned alternately left to right and right to left, and each pixel gathers
-// the low bits its neighbours dropped with the weights 7, 3, 5 and 1.
-template<int SourceBytes>
-void Diffuse(const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height)
+// the low bits its neighbours dropped with the weights 7, 3, 5 and 1. The
+// three channels travel together in 10-bit lanes of one word (red at bit 20,
+// green at 10, blue at 0); no lane ever carries into the next.
+constexpr uint32_t Lanes(uint32_t value)
 {
-    const int r = source.bytePosition[Channel::kRed], g = source.bytePosition[Channel::kGreen],
-              b = source.bytePosition[Channel::kBlue], a = source.bytePosition[Channel::kAlpha];
-    const int rl = target.loss[Channel::kRed], gl = target.loss[Channel::kGreen], bl = target.loss[Channel::kBlue];
-    const int rs = target.shift[Channel::kRed], gs = target.shift[Channel::kGreen], bs = target.shift[Channel::kBlue];
-    const int rm = (1 << rl) - 1, gm = (1 << gl) - 1, bm = (1 << bl) - 1;
+    return value << 20 | value << 10 | value;
+}
+
+template<int SourceBytes, int SourceOrder, bool Is565>
+void Diffuse(
+    const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height, DiffusionState& state)
+{
+    const int r = BytePosition<SourceOrder>(source, Channel::kRed),
+              g = BytePosition<SourceOrder>(source, Channel::kGreen),
+              b = BytePosition<SourceOrder>(source, Channel::kBlue),
+              a = BytePosition<SourceOrder>(source, Channel::kAlpha);
+    const int rl = Is565 ? 3 : target.loss[Channel::kRed], gl = Is565 ? 2 : target.loss[Channel::kGreen],
+              bl = Is565 ? 3 : target.loss[Channel::kBlue];
+    const int rs = Is565 ? 11 : target.shift[Channel::kRed], gs = Is565 ? 5 : target.shift[Channel::kGreen],
+              bs = Is565 ? 0 : target.shift[Channel::kBlue];
+    const uint32_t dropped = uint32_t((1 << rl) - 1) << 20 | uint32_t((1 << gl) - 1) << 10 | uint32_t((1 << bl) - 1);
     const bool keyed = source.hasKey;
-    const int kr = int(ToByte(source.key.red)), kg = int(ToByte(source.key.green)), kb = int(ToByte(source.key.blue));
-    const bool alphaTarget = target.hasAlpha, carryAlpha = source.hasAlpha;
+    const uint32_t key = ToByte(source.key.red) << 20 | ToByte(source.key.green) << 10 | ToByte(source.key.blue);
+    const bool alphaTarget = !Is565 && target.hasAlpha, carryAlpha = source.hasAlpha;
     const uint32_t opaque = alphaTarget ? Place(target, Channel::kAlpha, 255) : 0;
+    auto pack = [&](uint32_t v) {
+        return ((v >> 20) >> rl) << rs | (((v >> 10) & 0xFF) >> gl) << gs | ((v & 0xFF) >> bl) << bs;
+    };
 
-    // One spare entry at each end reads as no error.
-    std::vector<ChannelErrors> rows(2 * (size_t(width) + 2), ChannelErrors { 0, 0, 0, 0 });
-    ChannelErrors* previous = rows.data() + 1;
-    ChannelErrors* current = rows.data() + width + 3;
+    // Two rows of errors with a spare entry at each end that reads as none.
+    const size_t stride = size_t(width) + 2;
+    if (state.errors.size() != 2 * stride)
+        state.errors.assign(2 * stride, 0);
+    uint32_t* rows[2] = { state.errors.data() + 1, state.errors.data() + stride + 1 };
 
-    for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t y = 0; y < height; ++y, ++state.row) {
         const uint8_t* in = RowOf(source, y);
         uint8_t* out = RowOf(target, y);
-        const bool forward = (y & 1) == 0;
+        const bool forward = (state.row & 1) == 0;
+        uint32_t* current = rows[state.row & 1];
+        const uint32_t* previous = rows[(state.row + 1) & 1];
         const ptrdiff_t step = forward ? 1 : -1;
         ptrdiff_t x = forward ? 0 : ptrdiff_t(width) - 1;
+        // The error of the pixel before, and of the three above it, kept as
+        // the scan moves along.
+        uint32_t before = 0, aboveBefore = previous[x - step], above = previous[x];
         for (uint32_t n = 0; n < width; ++n, x += step) {
+            const uint32_t aboveAfter = previous[x + step];
             const uint8_t* p = in + x * SourceBytes;
-            int red = p[r], green = p[g], blue = p[b];
-            const ChannelErrors& before = current[x - step];
-            const ChannelErrors& aboveBefore = previous[x - step];
-            const ChannelErrors& above = previous[x];
-            const ChannelErrors& aboveAfter = previous[x + step];
-            ChannelErrors& mine = current[x];
+            uint32_t value = uint32_t(p[r]) << 20 | uint32_t(p[g]) << 10 | p[b];
             uint32_t pixel;
-            if (keyed && red == kr && green == kg && blue == kb) {
-                pixel = uint32_t(red >> rl) << rs | uint32_t(green >> gl) << gs | uint32_t(blue >> bl) << bs;
-                mine = ChannelErrors { 0, 0, 0, 0 };
-                Store<2>(out + x * 2, pixel);
-                continue;
+            if (keyed && value == key) {
+                pixel = pack(value);
+                before = 0;
+            } else {
+                // Each pixel waits for the error of the one before, so that
+                // path is kept short: the dropped bits of the sum need only
+                // the dropped bits of the value (a lane's sum stays below 16,
+                // and the bits the shift brings down from the lane above lie
+                // beyond them).
+                const uint32_t low = value & dropped;
+                const uint32_t add = (7 * before + 3 * aboveBefore + 5 * above + aboveAfter + Lanes(8)) >> 4;
+                before = (low + add) & dropped;
+                value += add & Lanes(0x3F);
+                // Lanes above 255 become 255 and drop all their low bits.
+                if (value & Lanes(0x100)) [[unlikely]] {
+                    value = (value | ((value >> 8) & Lanes(1)) * 0xFF) & Lanes(0xFF);
+                    before = value & dropped;
+                }
+                pixel = pack(value);
+                if (alphaTarget)
+                    pixel |= carryAlpha ? Place(target, Channel::kAlpha, p[a]) : opaque;
             }
-            red += (7 * before.red + 3 * aboveBefore.red + 5 * above.red + aboveAfter.red + 8) >> 4;
-            green += (7 * before.green + 3 * aboveBefore.green + 5 * above.green + aboveAfter.green + 8) >> 4;
-            blue += (7 * before.blue + 3 * aboveBefore.blue + 5 * above.blue + aboveAfter.blue + 8) >> 4;
-            red = red > 254 ? 255 : red;
-            green = green > 254 ? 255 : green;
-            blue = blue > 254 ? 255 : blue;
-            mine.red = int16_t(red & rm);
-            mine.green = int16_t(green & gm);
-            mine.blue = int16_t(blue & bm);
-            pixel = uint32_t(red >> rl) << rs | uint32_t(green >> gl) << gs | uint32_t(blue >> bl) << bs;
-            if (alphaTarget)
-                pixel |= carryAlpha ? Place(target, Channel::kAlpha, p[a]) : opaque;
+            current[x] = before;
             Store<2>(out + x * 2, pixel);
+            aboveBefore = above;
+            above = aboveAfter;
         }
-        std::swap(previous, current);
     }
+}
+
+template<int SourceBytes>
+void DiffuseFor(
+    const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height, DiffusionState& state)
+{
+    int order = ByteOrderOf(source);
+    bool is565 = target.format == kPixelFormatRGB565;
+    if (is565 && order == kBlueFirst)
+        Diffuse<SourceBytes, kBlueFirst, true>(source, target, width, height, state);
+    else if (is565 && order == kRedFirst)
+        Diffuse<SourceBytes, kRedFirst, true>(source, target, width, height, state);
+    else
+        Diffuse<SourceBytes, kAnyOrder, false>(source, target, width, height, state);
 }
 
 // Any packed pixel into any packed pixel, channel by channel.
@@ -369,7 +481,8 @@ bool IsPacked(const PixelLayout& layout)
 
 } // namespace
 
-bool ConvertPixels(const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height)
+bool ConvertPixels(
+    const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height, DiffusionState* state)
 {
     if (!source.data || !target.data || source.format == 0 || target.format == 0)
         return false;
@@ -389,10 +502,12 @@ bool ConvertPixels(const PixelLayout& source, const PixelLayout& target, uint32_
     if (source.bits >= 24 && target.bits >= 24)
         return ConvertBytes(source, target, width, height);
     if (source.bits >= 24) {
+        DiffusionState own;
+        DiffusionState& carried = state ? *state : own;
         if (source.bits == 24)
-            Diffuse<3>(source, target, width, height);
+            DiffuseFor<3>(source, target, width, height, carried);
         else
-            Diffuse<4>(source, target, width, height);
+            DiffuseFor<4>(source, target, width, height, carried);
         return true;
     }
     return ConvertChannelsTo<2>(source, target, width, height);

@@ -40,9 +40,18 @@ struct PixelLayout {
     void SetKey(const Colour* colour);
 };
 
+// What error diffusion carries from one call to the next when an image is
+// converted a strip of rows at a time. A value held by the converting code.
+struct DiffusionState {
+    // Rows converted so far: the next row runs left to right when even.
+    uint32_t row { 0 };
+    BasicArray<uint32_t> errors;
+};
+
 // Converts width x height pixels row by row from the source's format into the
-// target's, applying the source's key. False when no converter handles the
-// pair of formats.
-bool ConvertPixels(const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height);
+// target's, applying the source's key. A state continues the error diffusion
+// of earlier rows. False when no converter handles the pair of formats.
+bool ConvertPixels(const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height,
+    DiffusionState* state = nullptr);
 
 } // namespace KOLVO

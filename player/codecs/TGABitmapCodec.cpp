@@ -70,7 +70,7 @@ bool TGABitmapCodec::Decode(BitmapInfo& target, const Colour* key)
     if (!TargetTakes(target, width, height))
         return false;
     const uint32_t rowLength = width * (header->pixelDepth / 8);
-    BasicArray<uint8_t> data(uint64_t(rowLength) * height);
+    ByteBuffer data(uint64_t(rowLength) * height);
     if (!m_stream->ReadAt(kHeaderSize, data.size(), data.data()))
         return false;
 

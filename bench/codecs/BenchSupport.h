@@ -1,0 +1,44 @@
+// Decoding a file through the codec factory into a fresh target, as the
+// bitmap factory does.
+#pragma once
+
+#include "codecs/BitmapCodec.h"
+#include "codecs/BitmapLoadArgs.h"
+#include "codecs/PixelFormat.h"
+#include "core/ObjectFactory.h"
+#include "storage/Folders.h"
+#include "storage/Path.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace KOLVO {
+
+inline Path StoragePathOf(const std::string& native)
+{
+    Path path;
+    path.Navigate(NativeToStoragePath(String::FromUtf8(native)));
+    return path;
+}
+
+inline bool DecodeFile(const Path& path, uint32_t format, std::vector<uint8_t>& pixels)
+{
+    BitmapLoadArgs args;
+    args.path = path;
+    RefPointer<BitmapCodec> codec = GetObjectFactory()->CreateAs<BitmapCodec>(&args);
+    if (!codec)
+        return false;
+    uint32_t width = uint32_t(codec->GetHeader()->width), height = uint32_t(codec->GetHeader()->height);
+    uint32_t pitch = ((width * BitsPerPixel(format) + 7) / 8 + 15) & ~15u;
+    pixels.assign(size_t(pitch) * height, 0);
+    BitmapInfo target;
+    target.pixels = pixels.data();
+    target.width = float(width);
+    target.height = float(height);
+    target.pitch = int32_t(pitch);
+    target.format = format;
+    return codec->Decode(target, nullptr);
+}
+
+} // namespace KOLVO

@@ -1,0 +1,79 @@
+// Times decoding pictures into the two screen formats through our codecs and
+// through SDL2_image's IMG_Load plus SDL_ConvertSurfaceFormat, interleaved in
+// one run, and prints the median times and their ratio.
+//   bench_codec_decode FILE...
+#include "BenchSupport.h"
+#include "codecs/BitmapCodecFactory.h"
+#include "storage/StorageRegistration.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+double Seconds(const std::function<bool()>& run)
+{
+    auto start = std::chrono::steady_clock::now();
+    if (!run())
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace KOLVO;
+    if (!RegisterStorageFactories() || !RegisterBitmapCodecs())
+        return 1;
+    IMG_Init(IMG_INIT_JPG);
+    struct Screen {
+        const char* name;
+        uint32_t ours;
+        uint32_t sdl;
+    };
+    const Screen screens[] = { { "RGB565", kPixelFormatRGB565, SDL_PIXELFORMAT_RGB565 },
+        { "XRGB8888", kPixelFormatXRGB8888, SDL_PIXELFORMAT_RGB888 } };
+    const int rounds = 41;
+    std::printf("%-28s %-9s %10s %10s %7s\n", "file", "format", "ours ms", "SDL ms", "ratio");
+    for (int i = 1; i < argc; ++i) {
+        Path path = StoragePathOf(argv[i]);
+        for (const Screen& screen : screens) {
+            std::vector<double> ours, sdl;
+            std::vector<uint8_t> pixels;
+            for (int round = 0; round < rounds; ++round) {
+                ours.push_back(Seconds([&] { return DecodeFile(path, screen.ours, pixels); }));
+                sdl.push_back(Seconds([&] {
+                    SDL_Surface* loaded = IMG_Load(argv[i]);
+                    if (!loaded)
+                        return false;
+                    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, screen.sdl, 0);
+                    SDL_FreeSurface(loaded);
+                    SDL_FreeSurface(converted);
+                    return converted != nullptr;
+                }));
+            }
+            double a = Median(ours), b = Median(sdl);
+            if (a < 0 || b < 0) {
+                std::printf("%-28s %-9s failed (%s)\n", argv[i], screen.name, a < 0 ? "ours" : IMG_GetError());
+                continue;
+            }
+            const char* name = std::strrchr(argv[i], '/') ? std::strrchr(argv[i], '/') + 1 : argv[i];
+            std::printf("%-28s %-9s %10.3f %10.3f %7.2f\n", name, screen.name, a * 1e3, b * 1e3, a / b);
+        }
+    }
+    IMG_Quit();
+    return 0;
+}
