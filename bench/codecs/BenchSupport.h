@@ -22,7 +22,7 @@ inline Path StoragePathOf(const std::string& native)
     return path;
 }
 
-inline bool DecodeFile(const Path& path, uint32_t format, std::vector<uint8_t>& pixels)
+inline bool DecodeFile(const Path& path, uint32_t format, std::vector<uint8_t>& pixels, bool decode = true)
 {
     BitmapLoadArgs args;
     args.path = path;
@@ -38,7 +38,7 @@ inline bool DecodeFile(const Path& path, uint32_t format, std::vector<uint8_t>& 
     target.height = float(height);
     target.pitch = int32_t(pitch);
     target.format = format;
-    return codec->Decode(target, nullptr);
+    return !decode || codec->Decode(target, nullptr);
 }
 
 } // namespace KOLVO

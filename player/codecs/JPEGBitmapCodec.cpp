@@ -5,11 +5,23 @@
 #include "codecs/PixelFormat.h"
 #include "codecs/PixelLayout.h"
 
+#include <cstring>
+
 namespace KOLVO {
 
 namespace {
 
 constexpr uint32_t kStripRows = 16;
+
+void ClearUnusedBytes(uint8_t* row, uint32_t width)
+{
+    for (uint32_t x = 0; x < width; ++x, row += 4) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row, 4);
+        pixel &= 0x00FFFFFF;
+        std::memcpy(row, &pixel, 4);
+    }
+}
 
 uint32_t FormatOfComponents(int components)
 {
@@ -91,9 +103,30 @@ bool JPEGBitmapCodec::Decode(BitmapInfo& target, const Colour*)
     int result = 0;
     if (!errors.Guard([&] { result = jpeg_read_header(info, TRUE); }) || result != JPEG_HEADER_OK)
         return false;
+    // Colour pictures going into the 32-bit screen formats are written by the
+    // library straight into the target's rows, in the target's byte order.
+    const bool direct
+        = info->num_components == 3 && (target.format == kPixelFormatXRGB8888 || target.format == kPixelFormatARGB8888);
+    if (direct)
+        info->out_color_space = target.format == kPixelFormatXRGB8888 ? JCS_EXT_BGRX : JCS_EXT_BGRA;
     boolean started = FALSE;
     if (!errors.Guard([&] { started = jpeg_start_decompress(info); }) || !started)
         return false;
+    if (direct) {
+        if (info->output_width != width || info->output_height != height || info->output_components != 4)
+            return false;
+        while (info->output_scanline < info->output_height) {
+            JSAMPROW row = target.pixels + ptrdiff_t(target.pitch) * info->output_scanline;
+            JDIMENSION read = 0;
+            if (!errors.Guard([&] { read = jpeg_read_scanlines(info, &row, 1); }) || read == 0)
+                return false;
+            // The library fills the unused byte with 255; the format has 0.
+            if (target.format == kPixelFormatXRGB8888)
+                ClearUnusedBytes(row, width);
+        }
+        errors.Guard([&] { jpeg_finish_decompress(info); });
+        return true;
+    }
     const uint32_t components = uint32_t(info->output_components);
     const uint32_t format = FormatOfComponents(int(components));
     if (format != m_header->format || info->output_width != width || info->output_height != height)

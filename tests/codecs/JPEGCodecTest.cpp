@@ -1,6 +1,7 @@
 #include "CodecTestSupport.h"
 
 #include "codecs/PixelFormat.h"
+#include "codecs/PixelLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,27 @@ TEST(JPEGCodecTest, GreyPicturesGoThroughAPaletteOfGreys)
             uint32_t grey = indices->Pixel(x, y);
             EXPECT_EQ(sixteen->Pixel(x, y), (grey >> 3) << 11 | (grey >> 2) << 5 | grey >> 3);
         }
+    }
+}
+
+// The library writes the 32-bit screen formats itself and the rest goes
+// through the shared conversion a strip of rows at a time; every way must
+// give the picture the conversion of the whole image gives.
+TEST(JPEGCodecTest, EveryTargetGetsTheSamePicture)
+{
+    Bytes file = Fixture("photo-420.jpg");
+    Decoded bytes = Decode(file, kPixelFormatBGR888);
+    ASSERT_TRUE(bytes.ok);
+    for (uint32_t format : { kPixelFormatXRGB8888, kPixelFormatARGB8888, kPixelFormatRGB565, kPixelFormatARGB1555 }) {
+        SCOPED_TRACE(format);
+        Decoded direct = Decode(file, format);
+        ASSERT_TRUE(direct.ok);
+        Target whole(bytes.width, bytes.height, format);
+        PixelLayout from, to;
+        ASSERT_TRUE(from.Describe(kPixelFormatBGR888, bytes->info.pixels, bytes->info.pitch));
+        ASSERT_TRUE(to.Describe(format, whole.info.pixels, whole.info.pitch));
+        ASSERT_TRUE(ConvertPixels(from, to, bytes.width, bytes.height));
+        EXPECT_EQ(direct->buffer, whole.buffer);
     }
 }
 
