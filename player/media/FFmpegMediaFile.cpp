@@ -97,7 +97,7 @@ std::unique_ptr<FFmpegMediaFile> FFmpegMediaFile::Open(MediaSource* source, cons
             stream->discard = AVDISCARD_ALL;
             continue;
         }
-        if (audio && (parameters->sample_rate <= 0 || parameters->ch_layout.nb_channels <= 0)) {
+        if (audio && !IsPlayableSound(parameters->sample_rate, parameters->ch_layout.nb_channels)) {
             stream->discard = AVDISCARD_ALL;
             continue;
         }

@@ -52,6 +52,13 @@ private:
 };
 
 // The largest picture a movie may have; larger ones fail to load.
-constexpr int kMaxMoviePixels = 4096 * 4096;
+constexpr int kMaxMoviePixels = 2048 * 2048;
+
+// Sound with rates or channels beyond any real file's is damage; resampling
+// it would take unbounded memory.
+constexpr bool IsPlayableSound(int sampleRate, int channels)
+{
+    return sampleRate >= 1000 && sampleRate <= 384000 && channels > 0 && channels <= 16;
+}
 
 } // namespace KOLVO

@@ -191,6 +191,16 @@ bool FFmpegVideoDecoder::Next(AVFrame* frame, int64_t& time, int64_t& duration)
     return true;
 }
 
+AVFrame* FFmpegVideoDecoder::NewFrame()
+{
+    return av_frame_alloc();
+}
+
+void FFmpegVideoDecoder::FreeFrame(AVFrame* frame)
+{
+    av_frame_free(&frame);
+}
+
 bool FFmpegVideoDecoder::Convert(const AVFrame* frame, uint8_t* pixels, int pitch, int width, int height, int format)
 {
     if (!frame->data[0] || width <= 0 || height <= 0 || format < 0)
@@ -254,7 +264,7 @@ bool FFmpegAudioDecoder::Next(std::vector<float>& samples, int64_t& time)
     for (;;) {
         if (!DecodeFrame())
             return false;
-        if (m_frame->nb_samples <= 0 || m_frame->sample_rate <= 0 || m_frame->ch_layout.nb_channels <= 0
+        if (m_frame->nb_samples <= 0 || !IsPlayableSound(m_frame->sample_rate, m_frame->ch_layout.nb_channels)
             || !Configure()) {
             av_frame_unref(m_frame);
             continue;

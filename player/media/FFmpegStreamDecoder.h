@@ -58,6 +58,9 @@ public:
     // Moves the next picture into frame; time and duration in microseconds
     // of source time.
     bool Next(AVFrame* frame, int64_t& time, int64_t& duration);
+    // Pictures for Next, for callers that do not include the libraries.
+    static AVFrame* NewFrame();
+    static void FreeFrame(AVFrame* frame);
     // Converts a picture of this stream; format is an AVPixelFormat.
     bool Convert(const AVFrame* frame, uint8_t* pixels, int pitch, int width, int height, int format);
 
