@@ -43,3 +43,6 @@ ff -f lavfi -i "$frames" -f lavfi -i 'sine=f=550:r=8000:d=1' -c:v cinepak -c:a a
 # A picture whose sides are not multiples of 4.
 # The colour source makes even sizes only, so the odd one is cut from it.
 ff -f lavfi -i 'color=c=red:s=322x242:r=10:d=0.1,format=rgb24,crop=321:241:0:0' -c:v qtrle -f mov "$out/odd.mov"
+
+# A screen-sized picture, for placing full-screen movies.
+ff -f lavfi -i 'color=c=blue:s=640x480:r=10:d=0.1,format=rgb24' -c:v qtrle -f mov "$out/vga.mov"

@@ -82,6 +82,7 @@ struct Screen {
 
 int Decode(const std::string& file)
 {
+    RunSettings::Current().headless = true;
     FixedClock clock(0);
     SetClock(&clock);
     if (!RegisterMediaService())

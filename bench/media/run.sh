@@ -6,8 +6,8 @@ bench=${1:-build/bench/bench}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
-ff -f lavfi -i 'testsrc=s=640x480:r=30:d=30' -c:v cinepak -f mov "$work/cinepak.mov"
-ff -f lavfi -i 'testsrc=s=320x240:r=15:d=60' -f lavfi -i 'sine=f=440:r=22050:d=60' -c:v cinepak \
+ff -f lavfi -i 'testsrc=s=640x480:r=30:d=30' -c:v cinepak -max_extra_cb_iterations 0 -f mov "$work/cinepak.mov"
+ff -f lavfi -i 'testsrc=s=320x240:r=15:d=60' -f lavfi -i 'sine=f=440:r=22050:d=60' -c:v cinepak -max_extra_cb_iterations 0 \
   -c:a adpcm_ima_qt -shortest -f mov "$work/sync.mov"
 cores=(taskset -c 0,1)
 command -v taskset >/dev/null || cores=()

@@ -233,9 +233,10 @@ void FFmpegPlayback::WorkerMain()
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m_lock);
-            if (idle)
-                m_wake.wait_for(
-                    lock, std::chrono::milliseconds(20), [&] { return m_stop || m_request.generation != generation; });
+            // Any notification wakes it: the frame thread notifies when it
+            // takes pictures or moves on, not only on a new request.
+            if (idle && !m_stop && m_request.generation == generation)
+                m_wake.wait_for(lock, std::chrono::milliseconds(20));
             if (m_stop)
                 break;
             if (m_request.generation != generation) {

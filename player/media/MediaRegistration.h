@@ -2,7 +2,7 @@
 
 namespace KOLVO {
 
-class ObjectFactory;
+class ControlManager;
 
 // Start-up steps of the media subsystem, each at its place in the sequence.
 
@@ -11,5 +11,8 @@ class ObjectFactory;
 bool RegisterMediaService();
 // Adopts the sound factory into the root object factory.
 bool RegisterSoundFactory();
+// Adopts the movie and movie-player factories into the viewport's control
+// manager's factory, once the viewport has made its manager.
+bool RegisterMovieFactories(ControlManager& manager);
 
 } // namespace KOLVO

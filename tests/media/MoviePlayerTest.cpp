@@ -1,0 +1,245 @@
+#include "MediaTestSupport.h"
+
+#include "media/FFmpegMoviePlayer.h"
+#include "render/BaseControlBody.h"
+#include "render/BaseControlManager.h"
+#include "render/BaseControlManagerUpdater.h"
+#include "render/Bitmap.h"
+
+namespace KOLVO::Testing {
+namespace {
+
+// A memory bitmap in the screen format that counts how often its users were
+// told to redraw.
+class CountingBitmap : public Bitmap {
+public:
+    explicit CountingBitmap(Size size)
+        : m_pixels(size_t(size.width) * size_t(size.height), 0)
+    {
+        m_info.flags = kBitmapMemoryOnly | kBitmapReadable | kBitmapWritable;
+        m_info.width = size.width;
+        m_info.height = size.height;
+        m_info.pitch = int32_t(size.width) * 4;
+        m_info.format = kPixelFormatXRGB8888;
+        m_info.pixels = reinterpret_cast<uint8_t*>(m_pixels.data());
+    }
+    BitmapInfo GetInfo() override { return m_info; }
+    bool Lock(uint32_t) override { return true; }
+    void Unlock() override { }
+    void InvalidateUsers() override { ++invalidations; }
+    BasicArray<PaletteEntry> GetPalette() override { return {}; }
+    void SetPalette(const PaletteEntry*, uint32_t, uint32_t) override { }
+    int64_t GetPixel(Point p) override { return m_pixels[size_t(p.y) * size_t(m_info.width) + size_t(p.x)]; }
+    void AddUser(BaseControlBody*) override { }
+    void RemoveUser(BaseControlBody*) override { }
+    const BitmapInfo& Info() override { return m_info; }
+
+    int invalidations { 0 };
+
+private:
+    std::vector<uint32_t> m_pixels;
+    BitmapInfo m_info;
+};
+
+class CountingBitmapFactory : public ObjectFactoryHelper<Bitmap> {
+public:
+    Bitmap* CreateInstance(ObjectFactoryArgs* args) override
+    {
+        auto* create = dynamic_cast<Bitmap::CreateArgs*>(args);
+        return create ? new CountingBitmap(create->size) : nullptr;
+    }
+};
+
+class BitmapManager;
+
+class PlainBodyFactory : public ObjectFactoryHelper<ControlBody> {
+public:
+    explicit PlainBodyFactory(BaseControlManager* manager)
+        : m_manager(manager)
+    {
+    }
+    ControlBody* CreateInstance(ObjectFactoryArgs* args) override
+    {
+        auto* create = dynamic_cast<ControlBody::CreateArgs*>(args);
+        return create ? new BaseControlBody(m_manager, create->control) : nullptr;
+    }
+
+private:
+    BaseControlManager* m_manager;
+};
+
+// A manager without a display that makes counting bitmaps.
+class BitmapManager : public BaseControlManager {
+public:
+    bool RegisterPlatformFactories() override
+    {
+        RefPointer<ObjectFactory> bitmaps(new CountingBitmapFactory);
+        bitmaps->ShareLockOf(this);
+        RefPointer<ObjectFactory> bodies(new PlainBodyFactory(this));
+        bodies->ShareLockOf(this);
+        return GetFactory()->Adopt(bitmaps.Get()) && GetFactory()->Adopt(bodies.Get());
+    }
+};
+
+class MoviePlayerTest : public MediaTest {
+protected:
+    void SetUp() override
+    {
+        MediaTest::SetUp();
+        manager = new BitmapManager;
+        ASSERT_TRUE(manager->Initialize());
+        ControlManager::DisplaySettings settings;
+        settings.size = { 800, 600 };
+        manager->SetDisplaySettings(settings);
+        ASSERT_TRUE(RegisterMovieFactories(*manager));
+    }
+
+    // A frame of the application and of the manager.
+    void Tick(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Frames(1);
+            manager->GetUpdater()->Tick();
+        }
+    }
+
+    RefPointer<MoviePlayer> Make(int mode)
+    {
+        if (mode == MoviePlayer::kEmbedded) {
+            MoviePlayer::CreateArgs args;
+            return manager->GetFactory()->CreateAs<MoviePlayer>(&args);
+        }
+        MoviePlayer::FullscreenCreateArgs args;
+        args.mode = mode;
+        return manager->GetFactory()->CreateAs<MoviePlayer>(&args);
+    }
+
+    RefPointer<Movie> Load(const std::string& name)
+    {
+        Movie::LoadArgs args;
+        args.source = FixtureSource(name);
+        return manager->GetFactory()->CreateAs<Movie>(&args);
+    }
+
+    static CountingBitmap& BitmapOf(MoviePlayer& player)
+    {
+        return *dynamic_cast<CountingBitmap*>(player.GetBitmap().Get());
+    }
+
+    static int Grey(MoviePlayer& player) { return int(BitmapOf(player).GetPixel({ 0, 0 }) & 0xFF); }
+
+    RefPointer<BitmapManager> manager;
+};
+
+TEST_F(MoviePlayerTest, EmbeddedPlayersDrawIntoABitmapOfSidesRaisedToFour)
+{
+    RefPointer<MoviePlayer> player = Make(MoviePlayer::kEmbedded);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->Append(Load("odd.mov").Get()));
+    ASSERT_TRUE(player->GetBitmap());
+    EXPECT_EQ(player->GetSize(), (Size { 324, 244 }));
+    EXPECT_EQ(dynamic_cast<FFmpegMoviePlayer&>(*player).GetMovieBox(), (MovieBox { 0, 0, 241, 321 }));
+    Tick(2);
+    // The red picture fills the movie's box and leaves the margin alone.
+    CountingBitmap& bitmap = BitmapOf(*player);
+    EXPECT_EQ(bitmap.GetPixel({ 320, 240 }) & 0xFFFFFF, 0xFF0000);
+    EXPECT_EQ(bitmap.GetPixel({ 322, 242 }), 0);
+}
+
+TEST_F(MoviePlayerTest, UsersAreToldOfEveryNewPicture)
+{
+    RefPointer<MoviePlayer> player = Make(MoviePlayer::kEmbedded);
+    ASSERT_TRUE(player->Append(Load("frames.mov").Get()));
+    ASSERT_TRUE(player->Play());
+    Tick(105);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_TRUE(player->IsAtEnd());
+    EXPECT_EQ(Grey(*player), 180);
+    EXPECT_EQ(BitmapOf(*player).invalidations, 10);
+    // A picture drawn after a seek while stopped is shown too.
+    EXPECT_TRUE(player->Stop());
+    Tick(1);
+    EXPECT_EQ(Grey(*player), 0);
+    EXPECT_EQ(BitmapOf(*player).invalidations, 11);
+}
+
+TEST_F(MoviePlayerTest, ALongerSoundHoldsTheLastPictureAndSetsTheDuration)
+{
+    RefPointer<MoviePlayer> player = Make(MoviePlayer::kEmbedded);
+    RefPointer<Movie> frames = Load("frames.mov");
+    ASSERT_TRUE(player->Append(frames.Get()));
+    ASSERT_TRUE(player->AppendWithSound(frames.Get(), Load("long.aiff").Get()));
+    EXPECT_EQ(player->GetDuration(), 4000u);
+    player->Play();
+    Tick(150);
+    EXPECT_EQ(Grey(*player), 20 * 5);
+    Tick(200);
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(Grey(*player), 180);
+    Tick(60);
+    EXPECT_TRUE(player->IsAtEnd());
+}
+
+TEST_F(MoviePlayerTest, InsertionsAreRefusedWhilePlayingAndWithoutAMovie)
+{
+    RefPointer<MoviePlayer> player = Make(MoviePlayer::kEmbedded);
+    RefPointer<Movie> frames = Load("frames.mov");
+    // Empty: transport fails, times are 0, both ends are true.
+    EXPECT_FALSE(player->Play());
+    EXPECT_FALSE(player->Stop());
+    EXPECT_EQ(player->GetDuration(), 0u);
+    EXPECT_TRUE(player->IsAtBeginning());
+    EXPECT_TRUE(player->IsAtEnd());
+    EXPECT_EQ(player->GetSize(), (Size {}));
+    EXPECT_FALSE(player->Append(nullptr));
+
+    ASSERT_TRUE(player->Append(frames.Get()));
+    player->Play();
+    EXPECT_FALSE(player->Append(frames.Get()));
+    EXPECT_FALSE(player->LaySound(Load("long.aiff").Get()));
+    player->Pause();
+    EXPECT_TRUE(player->AppendVisual(frames.Get()));
+    EXPECT_EQ(player->GetDuration(), 2000u);
+    EXPECT_TRUE(player->AppendAudio(Load("av.mov").Get()));
+    EXPECT_EQ(player->GetDuration(), 3000u);
+
+    player->Unload();
+    EXPECT_FALSE(player->GetBitmap());
+    EXPECT_EQ(player->GetDuration(), 0u);
+    EXPECT_TRUE(player->Append(frames.Get()));
+    EXPECT_EQ(player->GetDuration(), 1000u);
+}
+
+TEST_F(MoviePlayerTest, FullscreenPlayersArePlacedByMode)
+{
+    struct Case {
+        int mode;
+        MovieBox box;
+    };
+    const Case cases[] = {
+        { MoviePlayer::kHalf, { 180, 240, 420, 560 } },
+        { MoviePlayer::kNatural, { 60, 80, 540, 720 } },
+        { MoviePlayer::kFull, { 0, 0, 600, 800 } },
+    };
+    RefPointer<Movie> vga = Load("vga.mov");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        RefPointer<MoviePlayer> player = Make(c.mode);
+        ASSERT_TRUE(player->Append(vga.Get()));
+        EXPECT_FALSE(player->GetBitmap());
+        EXPECT_EQ(player->GetSize(), (Size { 800, 600 }));
+        EXPECT_EQ(dynamic_cast<FFmpegMoviePlayer&>(*player).GetMovieBox(), c.box);
+    }
+}
+
+TEST_F(MoviePlayerTest, FactoriesTakeOnlyTheirOwnArguments)
+{
+    ObjectFactoryArgs other;
+    EXPECT_FALSE(manager->GetFactory()->CreateAs<MoviePlayer>(&other));
+    EXPECT_FALSE(manager->GetFactory()->CreateAs<Movie>(&other));
+    EXPECT_EQ(dynamic_cast<FFmpegMoviePlayer&>(*Make(MoviePlayer::kEmbedded)).GetMode(), MoviePlayer::kEmbedded);
+    EXPECT_EQ(dynamic_cast<FFmpegMoviePlayer&>(*Make(MoviePlayer::kDouble)).GetMode(), MoviePlayer::kDouble);
+}
+
+} // namespace
+} // namespace KOLVO::Testing
