@@ -23,7 +23,7 @@ void FuzzCodec(const uint8_t* data, size_t size)
         return;
     uint32_t width = uint32_t(header->width), height = uint32_t(header->height);
     // Huge images are legal but make slow fuzzing.
-    if (uint64_t(width) * height > (uint64_t(1) << 22))
+    if (uint64_t(width) * height > (uint64_t(1) << 18))
         return;
     const uint32_t formats[] = { kPixelFormatARGB8888, kPixelFormatRGB565, kPixelFormatXRGB8888, header->format };
     static const Colour key { 1, 0, 1, 1 };

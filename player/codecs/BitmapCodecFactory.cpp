@@ -63,6 +63,8 @@ bool RegisterBitmapCodecs()
     RefPointer<ObjectFactory> root = GetObjectFactory();
     if (!root)
         return false;
+    if (root->CanCreate(typeid(BitmapCodec)))
+        return true;
     RefPointer<StandardBitmapCodecFactory> factory(new StandardBitmapCodecFactory(root.Get()));
     return root->Adopt(factory.Get());
 }

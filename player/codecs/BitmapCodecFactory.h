@@ -59,7 +59,8 @@ public:
 };
 
 // Adopts a StandardBitmapCodecFactory into the root factory, sharing its lock;
-// the start-up delegate calls it once. False when the root factory refuses.
+// the start-up delegate calls it. A second call finds the codecs registered
+// and succeeds; false when the root factory refuses them.
 bool RegisterBitmapCodecs();
 
 } // namespace KOLVO

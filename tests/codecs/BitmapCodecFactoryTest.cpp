@@ -109,7 +109,15 @@ TEST_F(BitmapCodecFactoryTest, SavingAlwaysGetsAFreshBMPCodec)
 TEST_F(BitmapCodecFactoryTest, TheRootFactoryAdoptsTheCodecsOnce)
 {
     ASSERT_TRUE(RegisterBitmapCodecs());
-    EXPECT_FALSE(RegisterBitmapCodecs());
+    RefPointer<ObjectFactory> root = GetObjectFactory();
+    auto* recursive = dynamic_cast<RecursiveObjectFactory*>(root.Get());
+    ASSERT_TRUE(recursive);
+    size_t entries = recursive->Map().size();
+    EXPECT_TRUE(RegisterBitmapCodecs());
+    EXPECT_EQ(recursive->Map().size(), entries);
+    // A second codec factory would make the same types: the root refuses it.
+    RefPointer<StandardBitmapCodecFactory> another(new StandardBitmapCodecFactory);
+    EXPECT_FALSE(root->Adopt(another.Get()));
     BitmapLoadArgs args;
     args.path = Write("root.pcx", Fixture("card-24.pcx"));
     RefPointer<BitmapCodec> codec = GetObjectFactory()->CreateAs<BitmapCodec>(&args);
