@@ -5,22 +5,14 @@
 #include "core/Geometry.h"
 #include "core/ObjectFactory.h"
 #include "core/String.h"
+#include "script/ScriptCodes.h"
 
 #include <cstdint>
 
 namespace KOLVO {
 
-// Horizontal alignment codes of bodies and fonts.
-constexpr uint32_t kAlignLeft = 0;
-constexpr uint32_t kAlignRight = 1;
-constexpr uint32_t kAlignCentre = 2;
-constexpr uint32_t kAlignJustified = 3;
-// Vertical alignment codes.
-constexpr uint32_t kAlignTop = 0;
-constexpr uint32_t kAlignBottom = 1;
-constexpr uint32_t kAlignMiddle = 2;
-
-// Measures, lays out and draws a body's text. Fonts are made by the font
+// Measures, lays out and draws a body's text (alignment codes as the
+// scripts give them, script/ScriptCodes.h). Fonts are made by the font
 // factory in the control manager's factory and held by the bodies (and the
 // font cache) by reference. Text ranges are a start index and a count (-1:
 // to the end); rects passed in are floats, rects passed out whole pixels.
