@@ -2,8 +2,8 @@
 
 #include "core/ObjectFactory.h"
 #include "core/RefPointer.h"
-#include "storage/Path.h"
 #include "render/SelectionMask.h"
+#include "storage/Path.h"
 
 #include <cstdint>
 

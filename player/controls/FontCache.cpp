@@ -37,7 +37,8 @@ RefPointer<Font> FontCache::GetFont(const String& name)
         return cached->second;
     Script* script = GetScript();
     if (!script) {
-        ReportControlError(kControlErrorFont, String(u"The font cache ") + GetName() + u" has no script for the font " + name);
+        ReportControlError(
+            kControlErrorFont, String(u"The font cache ") + GetName() + u" has no script for the font " + name);
         return nullptr;
     }
     String platform = name + u"_" + kPlatformWord;
@@ -67,7 +68,8 @@ RefPointer<Font> FontCache::GetFont(const String& name)
     }
     RefPointer<Font> font = factory ? factory->CreateAs<Font>(&args) : RefPointer<Font>();
     if (!font) {
-        ReportControlError(kControlErrorFont, String(u"The font ") + name + u" (face " + args.faceName + u") cannot be made");
+        ReportControlError(
+            kControlErrorFont, String(u"The font ") + name + u" (face " + args.faceName + u") cannot be made");
         return nullptr;
     }
     m_cache.emplace(name, font);

@@ -8,8 +8,8 @@ namespace KOLVO {
 
 namespace {
 
-const char16_t* const kPrefixes[8]
-    = { u"Up", u"Rollover", u"Down", u"Disabled", u"CheckedUp", u"CheckedRollover", u"CheckedDown", u"CheckedDisabled" };
+const char16_t* const kPrefixes[8] = { u"Up", u"Rollover", u"Down", u"Disabled", u"CheckedUp", u"CheckedRollover",
+    u"CheckedDown", u"CheckedDisabled" };
 
 bool Is(const Fragment& fragment, std::u16string_view word)
 {

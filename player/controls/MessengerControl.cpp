@@ -1,9 +1,9 @@
 #include "controls/MessengerControl.h"
 
+#include "codecs/BitmapLoadArgs.h"
 #include "controls/BitmapSelectionMask.h"
 #include "controls/ControlErrors.h"
 #include "controls/FontCache.h"
-#include "codecs/BitmapLoadArgs.h"
 #include "messenger/MessengerFactory.h"
 #include "render/Bitmap.h"
 #include "render/Control.h"
@@ -234,8 +234,8 @@ bool MessengerControl::LoadSelectionMask(const BasicArray<Fragment>& value, RefP
     if (value.empty() || value[0].IsEmpty())
         return true;
     auto fail = [&](const char16_t* why) {
-        ReportControlError(kControlErrorMask,
-            String(u"The selection mask ") + FileText(value[0]) + u" of " + Describe() + u" " + why);
+        ReportControlError(
+            kControlErrorMask, String(u"The selection mask ") + FileText(value[0]) + u" of " + Describe() + u" " + why);
         return false;
     };
     SelectionMaskValues::LoadArgs args;

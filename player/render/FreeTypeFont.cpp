@@ -171,7 +171,8 @@ int32_t FreeTypeFont::Advance(char32_t character)
     return m_face->Find(character)->advance;
 }
 
-void FreeTypeFont::DrawLine(const BitmapInfo& target, std::u16string_view line, int32_t x, int32_t y, const IntRect& clip)
+void FreeTypeFont::DrawLine(
+    const BitmapInfo& target, std::u16string_view line, int32_t x, int32_t y, const IntRect& clip)
 {
     ObjectLock guard(*this);
     uint8_t colour[3] = { uint8_t(m_colour.red * 255), uint8_t(m_colour.green * 255), uint8_t(m_colour.blue * 255) };

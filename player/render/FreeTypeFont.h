@@ -33,7 +33,8 @@ public:
 
     int32_t LineHeight() override;
     int32_t Advance(char32_t character) override;
-    void DrawLine(const BitmapInfo& target, std::u16string_view line, int32_t x, int32_t y, const IntRect& clip) override;
+    void DrawLine(
+        const BitmapInfo& target, std::u16string_view line, int32_t x, int32_t y, const IntRect& clip) override;
 
     // The height used when a description gives none.
     static constexpr uint32_t kDefaultCellHeight = 16;
