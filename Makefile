@@ -62,7 +62,7 @@ bench-deps: deps
 bench: bench-deps
 	cmake -S . -B $(BENCHDIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DKOLVO_TESTS=OFF -DKOLVO_BENCH=ON
 	cmake --build $(BENCHDIR) -j $(JOBS)
-	@echo "Benchmarks are in $(BENCHDIR)/bench; scripts/bench.sh runs them all."
+	@echo "Benchmarks are in $(BENCHDIR)/bench; bench/*/run.sh run the comparisons of each folder."
 
 clean:
 	rm -rf build
