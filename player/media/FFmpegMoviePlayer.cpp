@@ -3,6 +3,7 @@
 #include "media/FFmpegPlayback.h"
 #include "media/FFmpegStreamDecoder.h"
 #include "media/FFmpegTechnology.h"
+#include "media/FullscreenMovieControl.h"
 #include "render/BaseControlManagerUpdater.h"
 #include "render/Bitmap.h"
 #include "render/ControlManager.h"
@@ -35,6 +36,11 @@ void FFmpegMoviePlayer::Unload()
     }
     m_timeline.Clear();
     m_bitmap = nullptr;
+    if (m_screen) {
+        m_screen->Remove();
+        m_screen = nullptr;
+    }
+    m_pictureRows = 0;
     m_movieBox = {};
     m_frameDrawn = false;
 }
@@ -64,11 +70,19 @@ bool FFmpegMoviePlayer::PreparePort(FFmpegMovie& first)
     } else {
         Size display = m_manager ? m_manager->GetDisplaySettings().size : Size {};
         m_movieBox = PlaceFullscreenMovie(m_mode, int(display.width), int(display.height), size.width, size.height);
-        // The window's pictures are drawn by the display, which is not yet
-        // reachable from here; the full-screen player plays its sound and
-        // keeps its clock meanwhile.
-        return true;
+        // A movie without pictures plays its sound only.
+        if (size.width < 1 || size.height < 1)
+            return true;
+        RefPointer<FullscreenMovieControl> screen = FullscreenMovieControl::Create(*m_manager, m_movieBox);
+        if (!screen)
+            return false;
+        const BitmapInfo& info = screen->GetBitmap()->Info();
+        picture = { int(info.width), int(info.height), PixelFormatForCode(info.format) };
+        if (picture.format < 0)
+            return false;
+        m_screen = screen;
     }
+    m_pictureRows = picture.height;
     m_playback->SetPicture(picture, [this](const uint8_t* pixels, int pitch) { DrawFrame(pixels, pitch); });
     return true;
 }
@@ -76,21 +90,29 @@ bool FFmpegMoviePlayer::PreparePort(FFmpegMovie& first)
 void FFmpegMoviePlayer::DrawFrame(const uint8_t* pixels, int pitch)
 {
     ObjectLock guard(*this);
-    if (!m_bitmap || !m_bitmap->Lock(kBitmapLockWrite))
+    Bitmap* target = Target();
+    if (!target || !target->Lock(kBitmapLockWrite))
         return;
-    const BitmapInfo& info = m_bitmap->Info();
-    int rows = std::min(m_movieBox.bottom - m_movieBox.top, int(info.height));
+    const BitmapInfo& info = target->Info();
+    int rows = std::min(m_pictureRows, int(info.height));
     size_t bytes = std::min(size_t(std::abs(pitch)), size_t(std::abs(info.pitch)));
     for (int y = 0; y < rows; ++y)
         std::memcpy(info.pixels + ptrdiff_t(y) * info.pitch, pixels + ptrdiff_t(y) * pitch, bytes);
-    m_bitmap->Unlock();
+    target->Unlock();
     // While playing the manager's update tells the users; a picture drawn
     // while paused (after a seek) is told at once, or it would not be seen
     // until something else redraws the control.
     if (Subject())
         m_frameDrawn = true;
     else
-        m_bitmap->InvalidateUsers();
+        target->InvalidateUsers();
+}
+
+Bitmap* FFmpegMoviePlayer::Target() const
+{
+    if (m_bitmap)
+        return m_bitmap.Get();
+    return m_screen ? m_screen->GetBitmap() : nullptr;
 }
 
 bool FFmpegMoviePlayer::Open(FFmpegMovie& first)
@@ -101,6 +123,7 @@ bool FFmpegMoviePlayer::Open(FFmpegMovie& first)
     if (!PreparePort(first)) {
         m_playback.reset();
         m_bitmap = nullptr;
+        m_screen = nullptr;
         return false;
     }
     ApplySettings();
@@ -324,9 +347,10 @@ Size FFmpegMoviePlayer::GetSize()
 void FFmpegMoviePlayer::Update()
 {
     ObjectLock guard(*this);
-    if (m_frameDrawn && m_bitmap) {
+    Bitmap* target = Target();
+    if (m_frameDrawn && target) {
         m_frameDrawn = false;
-        m_bitmap->InvalidateUsers();
+        target->InvalidateUsers();
     }
 }
 

@@ -11,6 +11,7 @@ namespace KOLVO {
 class ControlManager;
 class FFmpegPlayback;
 class FFmpegTechnology;
+class FullscreenMovieControl;
 
 // A movie player whose movie is an edit list assembled from the movies added
 // to it. An embedded player draws into a bitmap that controls show; a
@@ -54,6 +55,8 @@ public:
     void Update() override;
 
     int GetMode() const { return m_mode; }
+    // The full-screen picture's control, null for an embedded player.
+    FullscreenMovieControl* GetScreenControl() const { return m_screen.Get(); }
     // The movie's box (embedded: the bitmap's top-left part; full screen: its
     // place on the display).
     MovieBox GetMovieBox() const { return m_movieBox; }
@@ -67,6 +70,9 @@ private:
     bool Open(FFmpegMovie& first);
     bool PreparePort(FFmpegMovie& first);
     void DrawFrame(const uint8_t* pixels, int pitch);
+    // The bitmap the pictures go to: the embedded player's own, or the one
+    // the full-screen player shows over the viewport.
+    Bitmap* Target() const;
     void ApplySettings();
 
     RefPointer<ControlManager> m_manager;
@@ -75,6 +81,8 @@ private:
     std::unique_ptr<FFmpegPlayback> m_playback;
     MediaTimeline m_timeline;
     RefPointer<Bitmap> m_bitmap;
+    RefPointer<FullscreenMovieControl> m_screen;
+    int m_pictureRows { 0 };
     MovieBox m_movieBox;
     int32_t m_rate { 65536 };
     uint32_t m_volume { kFullMediaVolume };

@@ -1,6 +1,7 @@
 #include "MediaTestSupport.h"
 
 #include "media/FFmpegMoviePlayer.h"
+#include "media/FullscreenMovieControl.h"
 #include "render/BaseControlBody.h"
 #include "render/BaseControlManager.h"
 #include "render/BaseControlManagerUpdater.h"
@@ -228,7 +229,28 @@ TEST_F(MoviePlayerTest, FullscreenPlayersArePlacedByMode)
         ASSERT_TRUE(player->Append(vga.Get()));
         EXPECT_FALSE(player->GetBitmap());
         EXPECT_EQ(player->GetSize(), (Size { 800, 600 }));
-        EXPECT_EQ(dynamic_cast<FFmpegMoviePlayer&>(*player).GetMovieBox(), c.box);
+        auto& fullscreen = dynamic_cast<FFmpegMoviePlayer&>(*player);
+        EXPECT_EQ(fullscreen.GetMovieBox(), c.box);
+
+        // The picture is a body of the box's size over the content layer and
+        // under the cursor, filled with the movie's blue.
+        ASSERT_NE(fullscreen.GetScreenControl(), nullptr);
+        ControlBody* screen = fullscreen.GetScreenControl()->GetBody();
+        ControlBody* content = manager->GetContentLayer()->GetBody();
+        EXPECT_EQ(screen->GetBounds(),
+            (Rect { float(c.box.left), float(c.box.top), float(c.box.right), float(c.box.bottom) }));
+        EXPECT_EQ(content->GetPreviousSibling(), screen);
+        EXPECT_NE(screen->GetPreviousSibling(), nullptr);
+        Tick(1);
+        auto& bitmap = dynamic_cast<CountingBitmap&>(*fullscreen.GetScreenControl()->GetBitmap());
+        EXPECT_EQ(bitmap.Info().width, float(c.box.right - c.box.left));
+        Point corner { bitmap.Info().width - 1, bitmap.Info().height - 1 };
+        EXPECT_EQ(bitmap.GetPixel({ 0, 0 }) & 0xFFFFFF, 0x0000FF);
+        EXPECT_EQ(bitmap.GetPixel(corner) & 0xFFFFFF, 0x0000FF);
+
+        player->Unload();
+        EXPECT_EQ(fullscreen.GetScreenControl(), nullptr);
+        EXPECT_NE(content->GetPreviousSibling(), screen);
     }
 }
 
