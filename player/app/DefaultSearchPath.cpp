@@ -1,0 +1,187 @@
+#include "app/DefaultSearchPath.h"
+
+#include "script/Fragment.h"
+#include "storage/Directory.h"
+
+namespace KOLVO {
+
+namespace {
+
+// A title's "\" is a separator as much as "/" is; both are split before
+// the names are normalised, so neither can smuggle a ".." past the check.
+BasicArray<String> NormalizedNames(const String& text)
+{
+    String slashed = text;
+    for (uint32_t i = 0; i < slashed.Length(); ++i) {
+        if (slashed[i] == u'\\')
+            slashed.MutableText()[i] = u'/';
+    }
+    BasicArray<String> names = Directory::SplitPath(slashed);
+    Directory::Normalize(names);
+    return names;
+}
+
+uint32_t LeadingParents(const BasicArray<String>& names)
+{
+    uint32_t count = 0;
+    while (count < names.size() && names[count] == String(u".."))
+        ++count;
+    return count;
+}
+
+bool StillThere(const Path& path)
+{
+    return path.Base() && path.Base()->IsChildFile(path.Text());
+}
+
+} // namespace
+
+const char16_t* const DefaultSearchPath::kGroupNames[4] = { u"Primary", u"User", u"Shared", u"Secondary" };
+
+DefaultSearchPath::DefaultSearchPath(RootSource* roots)
+    : m_roots(roots)
+{
+    for (const char16_t* name : kGroupNames) {
+        m_groups.emplace_back();
+        m_groups.back().name = String(name);
+    }
+    AddPath(Fragment(String(u"(Primary)")));
+    AddPath(Fragment(String(u"(Secondary)")));
+}
+
+String DefaultSearchPath::Name()
+{
+    return String();
+}
+
+void DefaultSearchPath::SetRootSource(RootSource* roots)
+{
+    ObjectLock guard(*this);
+    m_roots = roots;
+}
+
+const DefaultSearchPath::SearchOrderRecord* DefaultSearchPath::FindGroup(const String& name) const
+{
+    for (const SearchOrderRecord& group : m_groups)
+        if (group.name.EqualsNoCase(name))
+            return &group;
+    return nullptr;
+}
+
+DefaultSearchPath::SearchOrderRecord* DefaultSearchPath::Group(const Fragment& entry)
+{
+    if (entry.Children().empty())
+        return nullptr;
+    return const_cast<SearchOrderRecord*>(FindGroup(entry.Children().front().TextString()));
+}
+
+bool DefaultSearchPath::AddPath(const Fragment& entry)
+{
+    ObjectLock guard(*this);
+    SearchOrderRecord* group = Group(entry);
+    if (!group)
+        return false;
+    String text = entry.TextString();
+    for (const SearchPathRecord& folder : group->folders)
+        if (folder.text.EqualsNoCase(text))
+            return false;
+    group->folders.emplace_front();
+    group->folders.front().text = text;
+    return true;
+}
+
+bool DefaultSearchPath::RemovePath(const Fragment& entry)
+{
+    ObjectLock guard(*this);
+    SearchOrderRecord* group = Group(entry);
+    if (!group)
+        return false;
+    String text = entry.TextString();
+    for (auto folder = group->folders.begin(); folder != group->folders.end(); ++folder) {
+        if (folder->text.EqualsNoCase(text)) {
+            group->folders.erase(folder);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DefaultSearchPath::Resolve(SearchPathRecord& record, Directory& root)
+{
+    BasicArray<String> names = NormalizedNames(record.text);
+    // A folder outside its root is no content folder of the title.
+    if (LeadingParents(names) > 0)
+        return false;
+    RefPointer<Directory> directory = names.empty() ? RefPointer<Directory>(&root) : root.OpenDirectory(names, false);
+    if (!directory)
+        return false;
+    record.directory = directory;
+    record.folder = Path(directory.Get());
+    record.depth = uint32_t(names.size());
+    record.resolved = true;
+    return true;
+}
+
+bool DefaultSearchPath::Probe(SearchPathRecord& record, const String& name, Path& result)
+{
+    BasicArray<String> names = NormalizedNames(name);
+    result = Path(record.directory.Get(), name);
+    // Names may move between the folders of the group's root, never above it.
+    if (names.empty() || LeadingParents(names) >= names.size() || LeadingParents(names) > record.depth)
+        return false;
+    String last = names.back();
+    names.pop_back();
+    RefPointer<Directory> directory = names.empty() ? record.directory : record.directory->OpenDirectory(names, false);
+    if (!directory)
+        return false;
+    result = Path(directory.Get(), last);
+    return directory->IsChildFile(last);
+}
+
+bool DefaultSearchPath::Find(const String& name, Path& result)
+{
+    ObjectLock guard(*this);
+    for (SearchOrderRecord& group : m_groups) {
+        for (SearchPathRecord& folder : group.folders) {
+            auto cached = folder.foundFiles.find(name);
+            if (cached == folder.foundFiles.end())
+                continue;
+            result = cached->second;
+            if (StillThere(result))
+                return true;
+            folder.foundFiles.erase(cached);
+        }
+    }
+    for (SearchOrderRecord& group : m_groups) {
+        // The root is asked for once per lookup that reaches an unresolved
+        // folder of the group; for the disc that examines the drives.
+        bool rootAsked = false;
+        RefPointer<Directory> root;
+        for (auto folder = group.folders.begin(); folder != group.folders.end();) {
+            if (!folder->resolved) {
+                if (!rootAsked) {
+                    rootAsked = true;
+                    Path* rootPath = m_roots ? m_roots->GetGroupRoot(group.name) : nullptr;
+                    if (rootPath)
+                        root = rootPath->OpenDirectory(false);
+                }
+                if (!root) {
+                    ++folder;
+                    continue;
+                }
+                if (!Resolve(*folder, *root)) {
+                    folder = group.folders.erase(folder);
+                    continue;
+                }
+            }
+            if (Probe(*folder, name, result)) {
+                folder->foundFiles[name] = result;
+                return true;
+            }
+            ++folder;
+        }
+    }
+    return false;
+}
+
+} // namespace KOLVO
