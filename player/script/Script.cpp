@@ -44,7 +44,7 @@ public:
         uint32_t pos = 0;
         for (;;) {
             if (!SkipLines(pos, m_end))
-                return false;
+                return Fail(m_unterminated);
             if (pos >= m_end)
                 return true;
             if (m_units[pos] == u'[') {
@@ -76,16 +76,29 @@ public:
                 continue;
             pos = stop + 1;
             if (!SkipValueStart(pos))
-                return false;
+                return Fail(m_unterminated);
             uint32_t valueEnd = LineEnd(pos);
             key->value = Trimmed(pos, valueEnd);
             if (m_parseValues && !key->value.IsEmpty() && !ParseFragments(key->value, key->fragments))
-                return false;
+                return Fail(pos);
             pos = valueEnd;
         }
     }
 
+    // The line (from 1) where the text stopped parsing; 0 while it did not.
+    uint32_t FailedLine() const { return m_failedLine; }
+
 private:
+    bool Fail(uint32_t at)
+    {
+        m_failedLine = 1;
+        for (uint32_t i = 0; i < at && i < m_end; ++i) {
+            if (m_units[i] == u'\n' || (m_units[i] == u'\r' && (i + 1 >= m_end || m_units[i + 1] != u'\n')))
+                ++m_failedLine;
+        }
+        return false;
+    }
+
     uint32_t LineEnd(uint32_t pos) const
     {
         while (pos < m_end && !IsLineEnd(m_units[pos]))
@@ -111,6 +124,7 @@ private:
             std::u16string_view rest(m_units + pos + 2, limit - pos - 2);
             size_t close = rest.find(u"*/");
             if (close == std::u16string_view::npos) {
+                m_unterminated = pos;
                 pos = limit;
                 return Comment::Unterminated;
             }
@@ -184,6 +198,8 @@ private:
     uint32_t m_end;
     bool m_parseValues;
     std::unordered_map<std::u16string_view, String> m_names;
+    mutable uint32_t m_unterminated { 0 };
+    uint32_t m_failedLine { 0 };
 };
 
 } // namespace
@@ -338,6 +354,7 @@ String Script::DecodeBytes(const void* bytes, size_t size)
 bool Script::Load(const Path& path, bool parseValues)
 {
     Clear();
+    m_failedLine = 0;
     if (path.Text().IsEmpty() || !path.IsFile())
         return false;
     RefPointer<File> file = path.OpenFile(kOpenRead | kOpenShareRead, false);
@@ -367,7 +384,9 @@ bool Script::LoadFromText(const String& text, bool parseValues)
 {
     Clear();
     Loader loader(*this, text, parseValues);
-    return loader.Run();
+    bool loaded = loader.Run();
+    m_failedLine = loader.FailedLine();
+    return loaded;
 }
 
 } // namespace KOLVO

@@ -126,6 +126,9 @@ public:
     const BasicList<Section*>& Sections() const { return m_sections; }
     // Where the script was last loaded from; empty before that.
     const Path& GetPath() const { return m_path; }
+    // The line (from 1) at which the last load stopped on bad text; 0 when
+    // it succeeded or failed for want of the file.
+    uint32_t FailedLine() const { return m_failedLine; }
 
     // Messengers made from this script count themselves as its users.
     void AddUser() { ++m_users; }
@@ -143,6 +146,7 @@ private:
     static bool ParseKey(Key& key);
 
     Path m_path;
+    uint32_t m_failedLine { 0 };
     // Sections and keys live in blocks, so that loading does not make one
     // allocation for each of them; the lists and indexes point into these.
     std::deque<Section> m_sectionStore;
