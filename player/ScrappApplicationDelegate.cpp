@@ -1,31 +1,53 @@
 #include "ScrappApplicationDelegate.h"
 
+#include "ScriptClasses.h"
+#include "app/Scrapp.h"
+#include "codecs/BitmapCodecFactory.h"
 #include "core/ErrorReporting.h"
 #include "core/ObjectRegistry.h"
+#include "media/MediaRegistration.h"
+#include "messenger/MessengerFactory.h"
 
 namespace KOLVO {
 
 namespace {
 
-constexpr uint64_t kErrorStart = MakeErrorCode(5, 7, 1, 1);
+constexpr uint64_t kErrorScriptClasses = MakeErrorCode(5, 7, 100, 1);
 
 } // namespace
 
 bool ScrappApplicationDelegate::RegisterServices()
 {
-    ReportError(kErrorStart, String("this build of the player cannot play titles yet"));
-    return false;
+    // In the order every service expects to find the ones before it;
+    // refused adoptions are passed over.
+    RegisterBitmapCodecs();
+    RegisterMessengerFactory();
+    if (!RegisterMediaService())
+        return false;
+    RegisterSoundFactory();
+    if (!RegisterScriptClasses()) {
+        ReportError(kErrorScriptClasses, String(u"The script classes cannot be registered"));
+        return false;
+    }
+    RefPointer<Scrapp> scrapp = GetScrapp();
+    if (!scrapp)
+        return false;
+    return scrapp->Start();
 }
 
 bool ScrappApplicationDelegate::Start()
 {
-    if (!RegisterServices())
-        return false;
-    return true;
+    return RegisterServices();
 }
 
 void ScrappApplicationDelegate::Stop()
 {
+    // A title that never initialized has nothing to stop; asking the
+    // registry to make one now would only run its start-up again.
+    if (RefPointer<Object> made = ObjectRegistry::Instance().Get(kRegistryScrapp)) {
+        if (auto* scrapp = dynamic_cast<Scrapp*>(made.Get()))
+            scrapp->Stop();
+    }
     ObjectRegistry::Instance().Clear();
 }
 

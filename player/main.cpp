@@ -7,6 +7,8 @@
 #include "core/Platform.h"
 #include "core/Thread.h"
 #include "core/Trace.h"
+#include "storage/Folders.h"
+#include "storage/StorageRegistration.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -21,13 +23,26 @@ namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
-// The newest error the title reported, as the one line the user sees.
+// The newest error the title reported, as the one line the user sees. A
+// failure that gathered what went wrong inside it is followed by the oldest
+// of those, which is what set the others off.
 std::string NewestError()
 {
-    const ErrorTree* error = CurrentErrorRoot().Newest();
-    while (error && error->First())
-        error = error->First();
-    return error ? error->Description().ToUtf8() : std::string();
+    const ErrorTree* newest = CurrentErrorRoot().Newest();
+    if (!newest)
+        return std::string();
+    std::string line = newest->Description().ToUtf8();
+    const ErrorTree* cause = newest;
+    while (cause->First()) {
+        cause = cause->First();
+        while (cause->Next())
+            cause = cause->Next();
+    }
+    if (cause != newest) {
+        std::string text = cause->Description().ToUtf8();
+        line = line.empty() ? text : line + ": " + text;
+    }
+    return line;
 }
 
 int RunPlayer(int argc, char** argv)
@@ -57,6 +72,8 @@ int RunPlayer(int argc, char** argv)
         ResetTraceLog();
     }
     RunSettings::Current() = options.run;
+    if (!options.run.discFolder.empty())
+        SetDiscOverride(options.run.discFolder);
     std::unique_ptr<FixedClock> fixedClock;
     if (options.run.fixedClock) {
         fixedClock = std::make_unique<FixedClock>(0);
@@ -71,6 +88,8 @@ int RunPlayer(int argc, char** argv)
     bool result;
     {
         Application application(applicationArguments);
+        // A failure here leaves the title without files, which its start reports.
+        RegisterStorageFactories();
         application.SetDelegate(RefPointer<ScrappApplicationDelegate>(new ScrappApplicationDelegate).Get());
         result = application.Run();
         if (!result) {
