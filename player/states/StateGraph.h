@@ -80,7 +80,7 @@ public:
 
     // More transitions than this within one update can only be a loop of
     // states that trigger each other on entry; the graph gives up on it.
-    static constexpr uint32_t kMaxTransitionsPerUpdate = 100000;
+    static constexpr uint32_t kMaxTransitionsPerUpdate = 10000;
 
 private:
     void ClearPendingIf(const Action* action);
