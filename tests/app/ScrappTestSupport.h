@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/Application.h"
+#include "app/RunSettings.h"
+#include "app/Scrapp.h"
+#include "app/ScrappStateGraph.h"
+#include "core/Clock.h"
+#include "core/ErrorReporting.h"
+#include "core/Platform.h"
+#include "messenger/Messenger.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace KOLVO::Testing {
+
+// A root graph for the scripted application without the states layer: it
+// rests in the end state "EndId" (1 is the built-in one) once it has been
+// updated "EndAfter" times; "Refuse" makes it fail to start.
+class TestGraph : public Messenger, public ScrappStateGraph {
+public:
+    TestGraph(const String& name, Messenger* parent, Script* script);
+    bool Init() override;
+    bool StartGraph() override;
+    void UpdateGraph() override;
+    bool RestsInEndState(uint32_t& id) override;
+
+    uint32_t updates { 0 };
+    uint32_t endAfter { 0 };
+    uint32_t endId { 0 };
+    bool refuse { false };
+    bool started { false };
+};
+
+inline uint32_t NewestValue()
+{
+    const ErrorTree* newest = CurrentErrorRoot().Newest();
+    return newest ? uint32_t(newest->Code() & 0xFFFF) : 0;
+}
+
+inline std::string NewestText()
+{
+    const ErrorTree* newest = CurrentErrorRoot().Newest();
+    return newest ? newest->Description().ToUtf8() : std::string();
+}
+
+// A title folder and an application-data folder of its own for each test,
+// and an application whose start argument is the title's start script.
+class ScrappTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::SetApplicationDataOverride(data.Path());
+        CurrentErrorRoot().Root().TrimTo(0);
+        RunSettings::Current().headless = true;
+        RunSettings::Current().fixedClock = true;
+        SetClock(&clock);
+    }
+    void TearDown() override
+    {
+        application.reset();
+        SetClock(nullptr);
+        RunSettings::Current() = RunSettings();
+    }
+
+    // Product names differ between test processes, which may run at once.
+    static std::string Product(const std::string& name) { return name + " " + std::to_string(::getpid()); }
+
+    std::string StartScript() const { return title / "Start.ini"; }
+    void Write(const std::string& relative, const std::string& text) { WriteFile(title / relative, text); }
+    std::string UserFolder(const std::string& product) const { return data / ("KOLVO Company/" + product); }
+
+    // A scripted application initialized from the start script given (or
+    // the one written before); null when it refuses.
+    RefPointer<Scrapp> Make(const std::string& startArgument = "")
+    {
+        application.reset();
+        BasicArray<String> arguments { String("player"),
+            String::FromUtf8(startArgument.empty() ? StartScript() : startArgument) };
+        application = std::make_unique<Application>(arguments);
+        RefPointer<Scrapp> scrapp(new Scrapp);
+        if (!scrapp->Init())
+            return nullptr;
+        return scrapp;
+    }
+
+    TempFolder title;
+    TempFolder data;
+    FixedClock clock;
+    std::unique_ptr<Application> application;
+};
+
+} // namespace KOLVO::Testing
