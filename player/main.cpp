@@ -1,12 +1,16 @@
 // The player's entry: options, then the application and its delegate.
 #include "PlayerOptions.h"
 #include "ScrappApplicationDelegate.h"
+#include "ScriptClasses.h"
+#include "TitleCheck.h"
 #include "app/Application.h"
 #include "core/Clock.h"
 #include "core/ErrorReporting.h"
+#include "core/ObjectRegistry.h"
 #include "core/Platform.h"
 #include "core/Thread.h"
 #include "core/Trace.h"
+#include "messenger/MessengerFactory.h"
 #include "storage/Folders.h"
 #include "storage/StorageRegistration.h"
 
@@ -45,6 +49,28 @@ std::string NewestError()
     return line;
 }
 
+// Lists the title's problems without playing it; 0 when there are none.
+int CheckTitle(const std::string& startScript)
+{
+    RegisterStorageFactories();
+    RegisterMessengerFactory();
+    RegisterScriptClasses();
+    size_t count;
+    {
+        TitleCheck check;
+        check.Check(String::FromUtf8(startScript));
+        count = check.Problems().size();
+        for (const TitleProblem& problem : check.Problems())
+            std::printf("%s\n", FormatTitleProblem(problem).c_str());
+    }
+    ObjectRegistry::Instance().Clear();
+    if (count == 0)
+        std::printf("%s: no problems found\n", startScript.c_str());
+    else
+        std::printf("%s: %zu problem%s found\n", startScript.c_str(), count, count == 1 ? "" : "s");
+    return count == 0 ? 0 : 1;
+}
+
 int RunPlayer(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -71,6 +97,8 @@ int RunPlayer(int argc, char** argv)
         Platform::SetApplicationDataOverride(folder.lexically_normal().string());
         ResetTraceLog();
     }
+    if (options.run.check)
+        return CheckTitle(options.startScript);
     RunSettings::Current() = options.run;
     if (!options.run.discFolder.empty())
         SetDiscOverride(options.run.discFolder);

@@ -1,0 +1,617 @@
+#include "TitleCheck.h"
+
+#include "app/MessengerDiagnosis.h"
+#include "app/ScrappStateGraph.h"
+#include "core/ErrorReporting.h"
+#include "core/Platform.h"
+#include "messenger/Messenger.h"
+#include "messenger/MessengerFactory.h"
+#include "script/FragmentStream.h"
+#include "script/Script.h"
+#include "states/State.h"
+#include "storage/Config.h"
+#include "storage/Directory.h"
+#include "storage/File.h"
+#include "storage/Folders.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace KOLVO {
+
+namespace {
+
+const String kApp(u"App");
+
+String Quoted(const String& text)
+{
+    return String(u"\"") + text + u"\"";
+}
+
+String NativeName(const Path& path)
+{
+    String storage = path.FullText(true);
+    String native = StorageToNativePath(storage);
+    return native.IsEmpty() ? storage : native;
+}
+
+String Lower(const String& text)
+{
+    return text.ToLowerAscii();
+}
+
+bool IsOneOf(const String& name, std::initializer_list<const char16_t*> names)
+{
+    for (const char16_t* candidate : names)
+        if (name == String(candidate))
+            return true;
+    return false;
+}
+
+bool IsGraphClass(const String& name)
+{
+    return IsOneOf(name, { u"StateGraph", u"NavigationStateGraph" });
+}
+
+bool IsStateClass(const String& name)
+{
+    return IsOneOf(name, { u"State", u"RecursiveState", u"NavigationState", u"FullscreenMovieState" });
+}
+
+// The keys of a section in file order, each with its fragments (empty when
+// the value does not parse, which the load has noted) and its occurrence.
+struct KeyValue {
+    String name;
+    BasicArray<Fragment> fragments;
+    uint32_t occurrence;
+};
+
+std::vector<KeyValue> KeysOf(Script& script, const String& section)
+{
+    std::vector<KeyValue> keys;
+    std::map<String, uint32_t> seen;
+    Script::Section* found = script.FindSection(section);
+    if (!found)
+        return keys;
+    for (Script::Key* key : found->keys) {
+        KeyValue value { key->name, {}, seen[Lower(key->name)]++ };
+        ParseFragments(key->value, value.fragments);
+        keys.push_back(std::move(value));
+    }
+    return keys;
+}
+
+String FirstText(const BasicArray<Fragment>& fragments)
+{
+    return fragments.empty() ? String() : fragments.front().TextString();
+}
+
+// The checks of the state graph classes: the state list, "AutoAction" and
+// "Action", as the graph's build reads them.
+void CheckGraph(TitleCheck& check, Script& script, const String& section)
+{
+    std::map<String, StateKind> declared;
+    uint32_t starts = 0;
+    std::vector<KeyValue> keys = KeysOf(script, section);
+    for (const KeyValue& key : keys) {
+        StateKind kind;
+        if (key.name.EqualsNoCase(String(u"StartState")))
+            kind = StateKind::Start;
+        else if (key.name.EqualsNoCase(String(u"EndState")))
+            kind = StateKind::End;
+        else if (key.name.EqualsNoCase(String(u"State")))
+            kind = StateKind::Ordinary;
+        else
+            continue;
+        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        String name = FirstText(key.fragments);
+        if (name.IsEmpty()) {
+            check.Problem(place, key.name + u" has no state name");
+            continue;
+        }
+        if (kind == StateKind::Start && ++starts == 2)
+            check.Problem(place, String(u"a second StartState: a graph has one"));
+        if (!declared.emplace(Lower(name), kind).second) {
+            check.Problem(place, String(u"the state ") + Quoted(name) + u" is listed twice");
+            continue;
+        }
+        check.Follow(name, place, TitleCheck::Expect::State);
+    }
+    if (starts == 0)
+        check.Problem(
+            { &script, section, String(), 0 }, String(u"the graph ") + Quoted(section) + u" has no StartState");
+
+    std::set<int32_t> autoNumbers;
+    std::set<std::pair<String, int32_t>> actions;
+    for (const KeyValue& key : keys) {
+        bool isAuto = key.name.EqualsNoCase(String(u"AutoAction"));
+        if (!isAuto && !key.name.EqualsNoCase(String(u"Action")))
+            continue;
+        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        FragmentStream stream(key.fragments);
+        String from, to;
+        int32_t number = 0;
+        if (!isAuto)
+            stream.ReadString(from);
+        stream.ReadInt(number).ReadString(to);
+        if (number < 0) {
+            check.Problem(place, key.name + u" has a negative number");
+            continue;
+        }
+        for (const String* name : { &from, &to }) {
+            if ((name == &from && isAuto) || declared.count(Lower(*name)))
+                continue;
+            check.Problem(place,
+                key.name + u" names " + (name->IsEmpty() ? String(u"no state") : Quoted(*name))
+                    + u", which is not a state of the graph");
+        }
+        if (isAuto ? !autoNumbers.insert(number).second : !actions.insert({ Lower(from), number }).second) {
+            String text = key.name + u" ";
+            if (!isAuto)
+                text += Quoted(from) + u", ";
+            text.AppendInt(number);
+            check.Problem(place, text + u" is declared twice");
+        }
+    }
+}
+
+void CheckRecursiveState(TitleCheck& check, Script& script, const String& section)
+{
+    String graph;
+    Script* graphScript = nullptr;
+    std::set<String> mapped;
+    for (const KeyValue& key : KeysOf(script, section)) {
+        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        if (key.name.EqualsNoCase(String(u"Graph")) && key.occurrence == 0) {
+            graph = FirstText(key.fragments);
+            if (graph.IsEmpty()) {
+                check.Problem(place, String(u"Graph has no name"));
+                continue;
+            }
+            check.Follow(graph, place, TitleCheck::Expect::StateGraph);
+            graphScript = MessengerFactory::DefiningScript(graph, &script);
+        }
+    }
+    for (const KeyValue& key : KeysOf(script, section)) {
+        if (!key.name.EqualsNoCase(String(u"AutoProgress")))
+            continue;
+        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        if (graph.IsEmpty()) {
+            check.Problem(place, String(u"AutoProgress needs a Graph to take its end states from"));
+            continue;
+        }
+        String name = FirstText(key.fragments);
+        if (!graphScript)
+            continue;
+        bool isEnd = false;
+        for (const KeyValue& state : KeysOf(*graphScript, graph))
+            isEnd = isEnd
+                || (state.name.EqualsNoCase(String(u"EndState")) && FirstText(state.fragments).EqualsNoCase(name));
+        if (!isEnd)
+            check.Problem(place,
+                String(u"AutoProgress names ") + Quoted(name) + u", which is no EndState of the Graph "
+                    + Quoted(graph));
+        else if (!mapped.insert(Lower(name)).second)
+            check.Problem(place, String(u"AutoProgress maps ") + Quoted(name) + u" twice");
+    }
+}
+
+void CheckNavigationState(TitleCheck& check, Script& script, const String& section)
+{
+    bool controls = false;
+    for (const KeyValue& key : KeysOf(script, section)) {
+        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        if (key.name.EqualsNoCase(String(u"OnMessage")) && key.fragments.empty())
+            check.Problem(place, String(u"OnMessage has no message name"));
+        if (key.name.EqualsNoCase(String(u"Control")) && !controls) {
+            controls = true;
+            check.Problem(place, String(u"the screen's controls cannot be shown by this player yet"));
+        }
+    }
+}
+
+using ClassRule = void (*)(TitleCheck&, Script&, const String&);
+
+// The checks of each script class beyond its name; classes join as the
+// player learns them.
+const std::map<String, ClassRule>& ClassRules()
+{
+    static const std::map<String, ClassRule> rules {
+        { String(u"StateGraph"), &CheckGraph },
+        { String(u"NavigationStateGraph"), &CheckGraph },
+        { String(u"RecursiveState"), &CheckRecursiveState },
+        { String(u"NavigationState"), &CheckNavigationState },
+    };
+    return rules;
+}
+
+// The newest error as the player would print it: a failure and its cause.
+String NewestFailure()
+{
+    const ErrorTree* newest = CurrentErrorRoot().Newest();
+    if (!newest)
+        return String();
+    const ErrorTree* cause = newest;
+    while (cause->First()) {
+        cause = cause->First();
+        while (cause->Next())
+            cause = cause->Next();
+    }
+    return cause == newest ? newest->Description() : newest->Description() + u": " + cause->Description();
+}
+
+std::unique_ptr<Path> ExistingFolder(const std::string& native)
+{
+    Path path;
+    if (native.empty() || !path.Navigate(NativeToStoragePath(String::FromUtf8(native))) || !path.IsDirectory())
+        return nullptr;
+    return std::make_unique<Path>(path);
+}
+
+} // namespace
+
+std::string FormatTitleProblem(const TitleProblem& problem)
+{
+    std::string line = problem.file;
+    if (!line.empty() && problem.line)
+        line += ":" + std::to_string(problem.line);
+    if (!line.empty())
+        line += ": ";
+    return line + problem.text;
+}
+
+TitleCheck::TitleCheck()
+    : m_previousContext(GetScriptContext())
+{
+    m_searchPath = new DefaultSearchPath(this);
+    SetScriptContext(this);
+}
+
+TitleCheck::~TitleCheck()
+{
+    m_searchPath->SetRootSource(nullptr);
+    SetScriptContext(m_previousContext);
+}
+
+const TitleCheck::Loaded* TitleCheck::Find(const Script* script) const
+{
+    for (const auto& loaded : m_scripts)
+        if (loaded->script.get() == script)
+            return loaded.get();
+    return nullptr;
+}
+
+void TitleCheck::Problem(const Place& place, const String& text)
+{
+    TitleProblem problem;
+    problem.text = text.ToUtf8();
+    if (const Loaded* loaded = Find(place.script)) {
+        problem.file = loaded->file.ToUtf8();
+        problem.line = place.key.IsEmpty() ? loaded->lines.SectionLine(place.section)
+                                           : loaded->lines.KeyLine(place.section, place.key, place.occurrence);
+    }
+    for (const TitleProblem& earlier : m_problems)
+        if (earlier.file == problem.file && earlier.line == problem.line && earlier.text == problem.text)
+            return;
+    m_problems.push_back(std::move(problem));
+}
+
+String TitleCheck::Describe(const Place& place) const
+{
+    const Loaded* loaded = Find(place.script);
+    return String(u"section ") + Quoted(place.section) + u" of " + Quoted(loaded ? loaded->file : String());
+}
+
+void TitleCheck::CheckValues(Loaded& loaded)
+{
+    for (Script::Section* section : loaded.script->Sections()) {
+        std::map<String, uint32_t> seen;
+        for (Script::Key* key : section->keys) {
+            uint32_t occurrence = seen[Lower(key->name)]++;
+            BasicArray<Fragment> fragments;
+            if (!key->value.IsEmpty() && !ParseFragments(key->value, fragments))
+                Problem({ loaded.script.get(), section->name, key->name, occurrence },
+                    String(u"the value of ") + key->name + u" does not parse");
+        }
+    }
+}
+
+Script* TitleCheck::Load(const Path& path, const Place* from)
+{
+    auto loaded = std::make_unique<Loaded>();
+    loaded->script = std::make_unique<Script>();
+    loaded->file = NativeName(path);
+    // Values are parsed key by key below, so that every bad one is listed.
+    if (!loaded->script->Load(path, false)) {
+        TitleProblem problem;
+        problem.file = loaded->file.ToUtf8();
+        problem.line = loaded->script->FailedLine();
+        problem.text = path.IsFile() ? "a comment is not closed" : "the file cannot be read";
+        if (!path.IsFile() && from) {
+            problem = TitleProblem();
+            Place place = *from;
+            Problem(place, String(u"names ") + Quoted(loaded->file) + u", which cannot be read");
+            return nullptr;
+        }
+        m_problems.push_back(problem);
+        return nullptr;
+    }
+    if (RefPointer<File> file = path.OpenFile(kOpenRead | kOpenShareRead, false)) {
+        uint64_t size = file->GetSize();
+        std::string bytes(size_t(size), '\0');
+        if (size && file->ReadAt(0, size, bytes.data(), nullptr))
+            loaded->lines = ScriptLines(Script::DecodeBytes(bytes.data(), bytes.size()));
+    }
+    Script* script = loaded->script.get();
+    m_scripts.push_back(std::move(loaded));
+    CheckValues(*m_scripts.back());
+    return script;
+}
+
+bool TitleCheck::ResolveFile(const Fragment& reference, Path& out)
+{
+    String name = reference.TextString();
+    if (name.IsEmpty())
+        return false;
+    String searchPath;
+    FragmentStream(reference).ReadString(searchPath);
+    // The player registers one search path, the one with the empty name.
+    return searchPath.IsEmpty() && m_searchPath->Find(name, out);
+}
+
+Script* TitleCheck::GetScript(const Fragment& reference)
+{
+    Path path;
+    if (!ResolveFile(reference, path))
+        return nullptr;
+    String full = path.FullText(true);
+    for (const auto& loaded : m_scripts)
+        if (loaded->script->GetPath().FullText(true).EqualsNoCase(full))
+            return loaded->script.get();
+    return Load(path, nullptr);
+}
+
+Path* TitleCheck::GetGroupRoot(const String& group)
+{
+    if (group == String(u"Primary"))
+        return m_primaryRoot.get();
+    if (group == String(u"User"))
+        return m_userRoot.get();
+    if (group == String(u"Shared"))
+        return m_sharedRoot.get();
+    if (group == String(u"Secondary"))
+        return m_secondaryRoot.get();
+    return nullptr;
+}
+
+Script* TitleCheck::Defining(const String& name, Script* script, const Place& from)
+{
+    std::vector<Script*> visited;
+    uint32_t hops = 0;
+    while (script) {
+        BasicArray<Fragment>* defined = nullptr;
+        if (!script->GetKey(name, String(u"Defined"), defined))
+            return script;
+        Place place { script, name, String(u"Defined"), 0 };
+        visited.push_back(script);
+        if (defined->size() != 1) {
+            Problem(place, String(u"Defined must name exactly one file"));
+            return nullptr;
+        }
+        Path path;
+        if (!ResolveFile(defined->front(), path)) {
+            Problem(place,
+                String(u"Defined names ") + Quoted(defined->front().TextString())
+                    + u", which is not on the search path");
+            return nullptr;
+        }
+        Script* next = GetScript(defined->front());
+        if (!next)
+            return nullptr;
+        for (Script* earlier : visited) {
+            if (earlier == next || ++hops > 64) {
+                Problem(place, String(u"Defined leads round in a circle back to ") + Quoted(Find(next)->file));
+                return nullptr;
+            }
+        }
+        script = next;
+    }
+    (void)from;
+    return nullptr;
+}
+
+void TitleCheck::Follow(const String& name, const Place& from, Expect expect)
+{
+    m_pending.push_back({ name, from, expect });
+}
+
+void TitleCheck::CheckObject(const Pending& pending)
+{
+    Script* script = Defining(pending.name, pending.from.script, pending.from);
+    if (!script)
+        return;
+    const Loaded* loaded = Find(script);
+    String key = (loaded ? loaded->file : String()) + u"\n" + Lower(pending.name);
+    if (!m_visited.insert(key).second)
+        return;
+    if (!script->FindSection(pending.name)) {
+        Problem(pending.from,
+            String(u"names the section ") + Quoted(pending.name) + u", which is missing"
+                + (script != pending.from.script ? String(u" from ") + Quoted(loaded->file) : String()));
+        return;
+    }
+    Place section { script, pending.name, String(), 0 };
+    BasicArray<Fragment>* classKey = nullptr;
+    String className;
+    if (script->GetKey(pending.name, String(u"Class"), classKey))
+        FragmentStream(*classKey).ReadString(className);
+    if (className.IsEmpty()) {
+        Problem(section, String(u"the section ") + Quoted(pending.name) + u" has no Class");
+        return;
+    }
+    Place classPlace { script, pending.name, String(u"Class"), 0 };
+    MessengerFactory* factory = FindMessengerFactory();
+    if (!factory || !factory->FindClass(className)) {
+        Problem(classPlace, String(u"the Class ") + Quoted(className) + u" is not known to this player");
+        return;
+    }
+    if (pending.expect == Expect::StateGraph && !IsGraphClass(className)) {
+        Problem(
+            classPlace, Quoted(pending.name) + u" must be a StateGraph or NavigationStateGraph, not a " + className);
+        return;
+    }
+    if (pending.expect == Expect::State && !IsStateClass(className)) {
+        Problem(classPlace, Quoted(pending.name) + u" must be a state, not a " + className);
+        return;
+    }
+    auto rule = ClassRules().find(className);
+    if (rule != ClassRules().end())
+        rule->second(*this, *script, pending.name);
+}
+
+bool TitleCheck::CheckApp()
+{
+    String file = Find(m_start)->file;
+    if (!m_start->FindSection(kApp)) {
+        m_problems.push_back({ file.ToUtf8(), 0, "the start script has no section [App]" });
+        return false;
+    }
+    Place app { m_start, kApp, String(), 0 };
+    auto at = [&](const char16_t* key, uint32_t occurrence = 0) {
+        return Place { m_start, kApp, String(key), occurrence };
+    };
+
+    String product;
+    ReadKey(*m_start, kApp, String(u"ProductName"), product);
+    if (product.IsEmpty())
+        Problem(app, String(u"the section [App] has no ProductName"));
+    String ident;
+    ReadKey(*m_start, kApp, String(u"SecondaryVolumeIdent"), ident);
+    for (char16_t unit : ident.View()) {
+        if (unit >= 128) {
+            Problem(at(u"SecondaryVolumeIdent"), String(u"SecondaryVolumeIdent holds a character that is not ASCII"));
+            break;
+        }
+    }
+    String volume;
+    ReadKey(*m_start, kApp, String(u"SecondaryVolumeName"), volume);
+
+    // The user's folders are looked at, never made.
+    std::string data = Platform::ApplicationDataFolder();
+    if (!product.IsEmpty()) {
+        m_userRoot = ExistingFolder(data + "/KOLVO Company/" + product.ToUtf8());
+        m_sharedRoot = ExistingFolder(data + "/KOLVO Company/Shared");
+    }
+    if (!volume.IsEmpty() && !ident.IsEmpty()) {
+        Path disc = FindVolume(volume, ident);
+        if (!disc.IsEmpty())
+            m_secondaryRoot = std::make_unique<Path>(disc);
+    }
+
+    for (const KeyValue& key : KeysOf(*m_start, kApp)) {
+        if (!key.name.EqualsNoCase(String(u"SearchPath")))
+            continue;
+        for (const Fragment& entry : key.fragments) {
+            String group = entry.HasChildren() ? entry.Children().front().TextString() : String();
+            if (!m_searchPath->FindGroup(group))
+                Problem(at(u"SearchPath", key.occurrence),
+                    String(u"the SearchPath folder ") + Quoted(entry.TextString()) + u" names no group"
+                        + u" (Primary, User, Shared or Secondary)");
+            else
+                m_searchPath->AddPath(entry);
+        }
+    }
+
+    BasicArray<Fragment>* locale = nullptr;
+    if (m_start->GetKey(kApp, String(u"Locale"), locale) && !locale->empty()) {
+        String language;
+        if (m_userRoot) {
+            Config user;
+            Path settings(m_userRoot->OpenDirectory(false).Get(), String(u"UserData.ini"));
+            if (settings.IsFile() && user.Load(settings, false))
+                user.GetValue(String(), String(u"Language"), language);
+        }
+        for (const Fragment& entry : *locale) {
+            Fragment folder = entry;
+            if (!folder.IsEmpty() && !language.IsEmpty())
+                folder.SetText(SubString(folder.TextString() + u"/" + language), folder.IsQuoted());
+            if (!m_searchPath->AddPath(folder))
+                Problem(at(u"Locale"),
+                    String(u"the Locale folder ") + Quoted(folder.TextString())
+                        + u" cannot be added, which stops the title");
+        }
+    }
+
+    BasicArray<Fragment>* graph = nullptr;
+    if (!m_start->GetKey(kApp, String(u"Graph"), graph)) {
+        Problem(app, String(u"the section [App] has no Graph"));
+        return false;
+    }
+    if (graph->size() != 1) {
+        Problem(at(u"Graph"), String(u"Graph must hold exactly one name"));
+        return false;
+    }
+    FragmentStream(*graph).ReadString(m_graphName);
+    if (m_graphName.IsEmpty()) {
+        Problem(at(u"Graph"), String(u"Graph is empty"));
+        return false;
+    }
+    m_graphPlace = at(u"Graph");
+    return true;
+}
+
+void TitleCheck::TryBuild()
+{
+    // What the reading above cannot see (a graph's actions that clash, a
+    // state that refuses its keys) shows when the graph is built for real;
+    // building makes nothing on screen.
+    CurrentErrorRoot().Root().TrimTo(0);
+    RefPointer<Messenger> made = CreateMessenger(m_graphName, nullptr, m_start);
+    if (!dynamic_cast<ScrappStateGraph*>(made.Get())) {
+        String why = NewestFailure();
+        Problem(m_graphPlace,
+            String(u"the Graph ") + Quoted(m_graphName) + u" does not build: "
+                + (why.IsEmpty() ? UnmadeMessengerReason(m_graphName, m_start) : why));
+    }
+}
+
+bool TitleCheck::Check(const String& startArgument)
+{
+    String native = ProgramRelativePath(startArgument);
+    String storage = NativeToStoragePath(native);
+    Path path;
+    if (storage.IsEmpty() || !path.Navigate(storage) || !path.IsFile()) {
+        m_problems.push_back({ native.ToUtf8(), 0, "the start script does not exist" });
+        return false;
+    }
+    m_primaryRoot = std::make_unique<Path>(path);
+    m_primaryRoot->Up();
+    m_start = Load(path, nullptr);
+    if (!m_start)
+        return false;
+    if (CheckApp()) {
+        Follow(m_graphName, m_graphPlace, Expect::StateGraph);
+        while (!m_pending.empty()) {
+            Pending next = m_pending.front();
+            m_pending.erase(m_pending.begin());
+            CheckObject(next);
+        }
+        if (m_problems.empty())
+            TryBuild();
+    }
+    // File by file in the order they were met, and line by line in each.
+    std::vector<std::string> files;
+    for (const TitleProblem& problem : m_problems)
+        if (std::find(files.begin(), files.end(), problem.file) == files.end())
+            files.push_back(problem.file);
+    auto rank = [&](const TitleProblem& problem) {
+        return std::find(files.begin(), files.end(), problem.file) - files.begin();
+    };
+    std::stable_sort(m_problems.begin(), m_problems.end(), [&](const TitleProblem& a, const TitleProblem& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a.line < b.line;
+    });
+    return m_problems.empty();
+}
+
+} // namespace KOLVO

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ScriptLines.h"
+#include "app/DefaultSearchPath.h"
+#include "core/Containers.h"
+#include "core/RefPointer.h"
+#include "core/String.h"
+#include "script/ScriptContext.h"
+#include "storage/Path.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KOLVO {
+
+class Script;
+
+// One thing wrong with a title: where it was written and what it is.
+struct TitleProblem {
+    // The file as the user knows it; empty when no file is concerned.
+    std::string file;
+    // From 1; 0 when no line can be named.
+    uint32_t line { 0 };
+    std::string text;
+};
+
+// "file:line: text", as compilers write their messages.
+std::string FormatTitleProblem(const TitleProblem& problem);
+
+// Checks a title without running it: loads the start script and every
+// script it reaches through "Defined", follows the root graph to every
+// object it names, and lists what would stop the title or go wrong in it
+// (values that do not parse, sections named but missing, unknown classes,
+// file references that do not resolve, graphs that do not build). It makes
+// nothing on screen and writes no file. A value on the stack of its user;
+// it owns the scripts it loads and is the script context while it checks.
+class TitleCheck : public ScriptContext, public DefaultSearchPath::RootSource {
+public:
+    TitleCheck();
+    ~TitleCheck() override;
+    TitleCheck(const TitleCheck&) = delete;
+    TitleCheck& operator=(const TitleCheck&) = delete;
+
+    // True when the title of that start script has no problem.
+    bool Check(const String& startArgument);
+    const std::vector<TitleProblem>& Problems() const { return m_problems; }
+
+    bool ResolveFile(const Fragment& reference, Path& out) override;
+    Script* GetScript(const Fragment& reference) override;
+    Path* GetGroupRoot(const String& group) override;
+
+    // Where a name or a value was written.
+    struct Place {
+        Script* script { nullptr };
+        String section;
+        // Empty for the section itself.
+        String key;
+        uint32_t occurrence { 0 };
+    };
+    // What a named object must be.
+    enum class Expect { Anything, StateGraph, State };
+
+    // For the checks of each class: a problem at a place, and an object
+    // named there that is checked in its turn.
+    void Problem(const Place& place, const String& text);
+    void Follow(const String& name, const Place& from, Expect expect);
+    // The defining script and section of an object, following "Defined";
+    // null (with the problem noted) when there is none.
+    Script* Defining(const String& name, Script* script, const Place& from);
+    String Describe(const Place& place) const;
+
+private:
+    struct Loaded {
+        std::unique_ptr<Script> script;
+        ScriptLines lines;
+        String file;
+    };
+    struct Pending {
+        String name;
+        Place from;
+        Expect expect;
+    };
+
+    Script* Load(const Path& path, const Place* from);
+    void CheckValues(Loaded& loaded);
+    const Loaded* Find(const Script* script) const;
+    bool CheckApp();
+    void CheckObject(const Pending& pending);
+    void TryBuild();
+
+    std::vector<std::unique_ptr<Loaded>> m_scripts;
+    Script* m_start { nullptr };
+    String m_graphName;
+    Place m_graphPlace;
+    std::unique_ptr<Path> m_primaryRoot;
+    std::unique_ptr<Path> m_userRoot;
+    std::unique_ptr<Path> m_sharedRoot;
+    std::unique_ptr<Path> m_secondaryRoot;
+    RefPointer<DefaultSearchPath> m_searchPath;
+    std::vector<Pending> m_pending;
+    BasicSet<String> m_visited;
+    std::vector<TitleProblem> m_problems;
+    ScriptContext* m_previousContext;
+};
+
+} // namespace KOLVO

@@ -1,0 +1,154 @@
+#include "core/String.h"
+#include "storage/InstanceLock.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace KOLVO;
+using namespace KOLVO::Testing;
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs the player headless with its own data folder.
+class PlayerProgramTest : public ::testing::Test {
+protected:
+    Outcome Play(const std::string& arguments)
+    {
+        std::string command = Quoted(BinaryPath("bin/player")) + " --headless --fixed-clock --data-dir "
+            + Quoted(data.Path()) + " " + arguments + " >" + Quoted(scratch / "out") + " 2>" + Quoted(scratch / "err");
+        int status = std::system(command.c_str());
+        return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(scratch / "out"), ReadText(scratch / "err") };
+    }
+
+    // Names differ between test processes, which may run at once.
+    static std::string Product(const std::string& name) { return name + " " + std::to_string(::getpid()); }
+
+    std::string Title(const std::string& text)
+    {
+        WriteFile(title / "Start.ini", text);
+        return Quoted(title / "Start.ini");
+    }
+
+    static size_t Lines(const std::string& text)
+    {
+        size_t count = 0;
+        for (char c : text)
+            count += c == '\n';
+        return count;
+    }
+
+    TempFolder data;
+    TempFolder title;
+    TempFolder scratch;
+};
+
+} // namespace
+
+TEST_F(PlayerProgramTest, TitleMovesOnToItsEndAndKeepsWhatItsActionsWrote)
+{
+    Outcome run = Play(Quoted(SourcePath("tests/titles/Flow/Start.ini")));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::string settings = ReadText(data / "KOLVO Company/KOLVO Flow Test/UserData.ini");
+    EXPECT_NE(settings.find("Visited=Intro"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Menu=menu"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Credits=rolled"), std::string::npos) << settings;
+}
+
+// Titles that cannot start say so in one line and exit with 1.
+TEST_F(PlayerProgramTest, TitlesThatCannotStart)
+{
+    std::string product = Product("Cannot Start");
+    std::string app = "[App]\nProductName = " + product + "\n";
+    // The start script (none when empty) and what the line says.
+    const std::string cases[][2] = {
+        { "", "does not exist" },
+        { "[App]\nGraph = Main\n", "has no ProductName" },
+        { app + "Graph = Main\n[Main]\nClass = Button\n", "the Class \"Button\" of section \"Main\"" },
+        { app + "SearchPath = Data(Primary\n", "does not parse (line 3)" },
+        { app, "has no Graph" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        std::filesystem::remove(title / "Start.ini");
+        std::string start = c[0].empty() ? Quoted(title / "Start.ini") : Title(c[0]);
+        Outcome run = Play(start);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(Lines(run.err), 1u) << run.err;
+        EXPECT_NE(run.err.find(c[1]), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(title / "Start.ini"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(PlayerProgramTest, SecondCopyIsRefused)
+{
+    std::string product = Product("Running");
+    std::string start = Title("[App]\nProductName = " + product
+        + "\nGraph = Main\n[Main]\nClass = StateGraph\n"
+          "StartState = A\nEndState = B\nAction = A, 0, B\n[A]\nClass = NavigationState\n"
+          "OpenAction = Progress\n[B]\nClass = State\n");
+    {
+        // The first copy as the launcher and the player see it.
+        std::unique_ptr<InstanceLock> running
+            = InstanceLock::Acquire(InstanceLock::MutexName(String::FromUtf8(product)));
+        ASSERT_TRUE(running);
+        Outcome run = Play(start);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(Lines(run.err), 1u) << run.err;
+        EXPECT_NE(run.err.find("Another copy of \"" + product + "\" is running"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(data / ("KOLVO Company/" + product)));
+    }
+    Outcome run = Play(start);
+    EXPECT_EQ(run.code, 0) << run.err;
+}
+
+TEST_F(PlayerProgramTest, BuiltInEndStateEndsWithFailure)
+{
+    std::string start = Title("[App]\nProductName = " + Product("Lost")
+        + "\nGraph = Main\n[Main]\nClass = StateGraph\n"
+          "StartState = A\n[A]\nClass = NavigationState\nOpenAction = Progress(4)\n");
+    Outcome run = Play(start);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find("built-in end state"), std::string::npos) << run.err;
+}
+
+TEST_F(PlayerProgramTest, CheckListsProblemsWithFilesAndLines)
+{
+    std::string start = Title("[App]\nProductName = " + Product("Checked")
+        + "\nGraph = Main\n"
+          "[Main]\nClass = StateGraph\nStartState = A\nState = Gone\n"
+          "[A]\nClass = State\nBroken = (\n");
+    Outcome run = Play("--check " + start);
+    EXPECT_EQ(run.code, 1) << run.out << run.err;
+    std::string file = title / "Start.ini";
+    EXPECT_NE(run.out.find(file + ":7: names the section \"Gone\", which is missing"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(file + ":10: the value of Broken does not parse"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2 problems found"), std::string::npos) << run.out;
+    // Nothing was made for the title.
+    EXPECT_FALSE(std::filesystem::exists(data / "KOLVO Company"));
+
+    run = Play("--check " + Quoted(SourcePath("tests/titles/Flow/Start.ini")));
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("no problems found"), std::string::npos) << run.out;
+}

@@ -1,0 +1,194 @@
+#include "TitleCheck.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace KOLVO;
+using namespace KOLVO::Testing;
+
+namespace {
+
+const char* kApp = "[App]\nProductName = Checked\nSearchPath = Scripts(Primary)\nGraph = Main\n";
+
+// The problems of a title, as "file:line: text" with the file relative to
+// the title's folder.
+std::vector<std::string> Check(const std::map<std::string, std::string>& files)
+{
+    TempFolder title;
+    for (const auto& [name, text] : files)
+        WriteFile(title / name, text);
+    TitleCheck check;
+    check.Check(String::FromUtf8(title / "Start.ini"));
+    std::vector<std::string> lines;
+    for (TitleProblem problem : check.Problems()) {
+        if (problem.file.compare(0, title.Path().size() + 1, title.Path() + "/") == 0)
+            problem.file = problem.file.substr(title.Path().size() + 1);
+        lines.push_back(FormatTitleProblem(problem));
+    }
+    return lines;
+}
+
+// Whether every expected line begins one of the problems, and there are no others.
+void ExpectProblems(const std::vector<std::string>& problems, const std::vector<std::string>& expected)
+{
+    std::string all;
+    for (const std::string& line : problems)
+        all += "\n  " + line;
+    EXPECT_EQ(problems.size(), expected.size()) << all;
+    for (const std::string& want : expected) {
+        bool found = false;
+        for (const std::string& line : problems)
+            found = found || line.compare(0, want.size(), want) == 0;
+        EXPECT_TRUE(found) << "missing: " << want << all;
+    }
+}
+
+} // namespace
+
+TEST(TitleCheck, CleanTitlesHaveNoProblems)
+{
+    EXPECT_TRUE(Check({ { "Start.ini",
+                            std::string(kApp)
+                                + "[Main]\nClass = StateGraph\nStartState = A\n"
+                                  "[A]\nDefined = A.ini\n" },
+                          { "Scripts/A.ini", "[A]\nClass = NavigationState\nOpenAction = Progress\n" } })
+                    .empty());
+
+    TitleCheck check;
+    EXPECT_TRUE(check.Check(String::FromUtf8(SourcePath("tests/titles/Flow/Start.ini"))));
+    for (const TitleProblem& problem : check.Problems())
+        ADD_FAILURE() << FormatTitleProblem(problem);
+}
+
+TEST(TitleCheck, StartScriptProblems)
+{
+    ExpectProblems(Check({ { "Other.ini", "" } }), { "Start.ini: the start script does not exist" });
+    ExpectProblems(
+        Check({ { "Start.ini", "[Title]\nName = x\n" } }), { "Start.ini: the start script has no section [App]" });
+    ExpectProblems(Check({ { "Start.ini", "[App]\n/* never closed\nProductName = x\n" } }),
+        { "Start.ini:2: a comment is not closed" });
+    ExpectProblems(Check({ { "Start.ini",
+                       "[App]\nSearchPath = A(Primary), B(Tertiary)\nLocale = (Primary)\n"
+                       "SecondaryVolumeIdent = \xc3\xa9t\xc3\xa9\nGraph = A, B\n" } }),
+        {
+            "Start.ini:1: the section [App] has no ProductName",
+            "Start.ini:2: the SearchPath folder \"B\" names no group",
+            "Start.ini:3: the Locale folder \"\" cannot be added",
+            "Start.ini:4: SecondaryVolumeIdent holds a character that is not ASCII",
+            "Start.ini:5: Graph must hold exactly one name",
+        });
+}
+
+// Every value that does not parse is listed with its line, in every script reached.
+TEST(TitleCheck, EveryBadValueIsListed)
+{
+    ExpectProblems(Check({ { "Start.ini",
+                               std::string(kApp)
+                                   + "Bad = (\n\n[Main]\nClass = StateGraph\n"
+                                     "StartState = A\nOther = \"open\n[A]\nDefined = A.ini\n" },
+                       { "Scripts/A.ini", "; a comment\n[A]\nClass = State\nWorse = ((\n" } }),
+        {
+            "Start.ini:5: the value of Bad does not parse",
+            "Start.ini:10: the value of Other does not parse",
+            "Scripts/A.ini:4: the value of Worse does not parse",
+        });
+}
+
+TEST(TitleCheck, NamesAndClassesOfTheGraph)
+{
+    ExpectProblems(Check({ { "Start.ini",
+                               std::string(kApp)
+                                   + "[Main]\nClass = NavigationStateGraph\n"
+                                     "StartState = A\n" // 7
+                                     "State = Gone\n" // 8
+                                     "State = B\n" // 9
+                                     "State = C\n" // 10
+                                     "State = D\n" // 11
+                                     "State = E\n" // 12
+                                     "State = F\n" // 13
+                                     "State = G\n" // 14
+                                     "[A]\nClass = State\n" // 15
+                                     "[B]\nClass = buttoncontrol\n" // 17, 18
+                                     "[C]\nDefined = Nowhere.ini\n" // 19, 20
+                                     "[D]\nTag = no class\n" // 21
+                                     "[E]\nClass = StateGraph\n" // 23, 24
+                                     "[F]\nDefined = F.ini\n" // 25, 26
+                                     "[G]\nDefined = G1.ini\n" }, // 27, 28
+                       { "Scripts/F.ini", "[Other]\nClass = State\n" }, { "Scripts/G1.ini", "[G]\nDefined = G2.ini\n" },
+                       { "Scripts/G2.ini", "[G]\nDefined = G1.ini\n" } }),
+        {
+            "Start.ini:8: names the section \"Gone\", which is missing",
+            "Start.ini:18: the Class \"buttoncontrol\" is not known to this player",
+            "Start.ini:20: Defined names \"Nowhere.ini\", which is not on the search path",
+            "Start.ini:21: the section \"D\" has no Class",
+            "Start.ini:24: \"E\" must be a state, not a StateGraph",
+            "Start.ini:13: names the section \"F\", which is missing from",
+            "Scripts/G2.ini:2: Defined leads round in a circle",
+        });
+}
+
+TEST(TitleCheck, StatesAndActionsOfTheGraph)
+{
+    const char* states = "[A]\nClass = State\n[B]\nClass = State\n[C]\nClass = State\n";
+    ExpectProblems(Check({ { "Start.ini",
+                       std::string(kApp)
+                           + "[Main]\nClass = StateGraph\n"
+                             "State = A\n" // 7
+                             "State = B\n" // 8
+                             "State = a\n" // 9
+                             "State =\n" // 10
+                             "Action = A, 0, B\n" // 11
+                             "Action = A, 0, B\n" // 12
+                             "Action = A, -1, B\n" // 13
+                             "Action = X, 1, Y\n" // 14
+                             "AutoAction = 3, C\n" // 15
+                             "AutoAction = 3, B\n" // 16
+                           + states } }),
+        {
+            "Start.ini:5: the graph \"Main\" has no StartState",
+            "Start.ini:9: the state \"a\" is listed twice",
+            "Start.ini:10: State has no state name",
+            "Start.ini:12: Action \"A\", 0 is declared twice",
+            "Start.ini:13: Action has a negative number",
+            "Start.ini:14: Action names \"X\", which is not a state of the graph",
+            "Start.ini:14: Action names \"Y\", which is not a state of the graph",
+            "Start.ini:15: AutoAction names \"C\", which is not a state of the graph",
+            "Start.ini:16: AutoAction 3 is declared twice",
+        });
+}
+
+TEST(TitleCheck, RecursiveAndNavigationStates)
+{
+    ExpectProblems(Check({ { "Start.ini",
+                       std::string(kApp)
+                           + "[Main]\nClass = StateGraph\nStartState = R\nState = N\nState = Lone\n"
+                             "[R]\nClass = RecursiveState\nGraph = Sub\n" // 10, 11, 12
+                             "AutoProgress = Middle, 0\n" // 13
+                             "AutoProgress = Done, 0\n" // 14
+                             "AutoProgress = Done, 1\n" // 15
+                             "[Sub]\nClass = StateGraph\nStartState = Middle\nEndState = Done\n"
+                             "[Middle]\nClass = State\n[Done]\nClass = State\n"
+                             "[N]\nClass = NavigationState\nOnMessage =\n" // 24, 25, 26
+                             "[Lone]\nClass = RecursiveState\nAutoProgress = Done, 0\n" } }), // 27-29
+        {
+            "Start.ini:13: AutoProgress names \"Middle\", which is no EndState of the Graph \"Sub\"",
+            "Start.ini:15: AutoProgress maps \"Done\" twice",
+            "Start.ini:26: OnMessage has no message name",
+            "Start.ini:29: AutoProgress needs a Graph",
+        });
+}
+
+TEST(TitleCheck, WhatOnlyTheBuildSees)
+{
+    // A graph whose state is refused by its own initialization (the name
+    // "Parent" is reserved), which no rule of the reading knows.
+    ExpectProblems(Check({ { "Start.ini",
+                       std::string(kApp)
+                           + "[Main]\nClass = StateGraph\nStartState = Parent\n"
+                             "[Parent]\nClass = State\n" } }),
+        { "Start.ini:4: the Graph \"Main\" does not build" });
+}
