@@ -1,0 +1,11 @@
+#include "core/Random.h"
+
+namespace KOLVO {
+
+RandomGenerator& ThreadRandom()
+{
+    thread_local RandomGenerator generator;
+    return generator;
+}
+
+} // namespace KOLVO
