@@ -10,21 +10,39 @@
 
 namespace KOLVO {
 
+namespace {
+
+struct ScriptClassRow {
+    const char16_t* name;
+    bool (*adopt)(MessengerFactory& factory, const String& className);
+};
+
+template<class T>
+constexpr auto AsPlain = &AdoptScriptClass<MessengerFactoryHelper<T>>;
+template<class T>
+constexpr auto AsGraph = &AdoptScriptClass<MessengerStateGraphFactoryHelper<T>>;
+template<class T>
+constexpr auto AsState = &AdoptScriptClass<MessengerStateFactoryHelper<T>>;
+
+// The class table, in its order: a class joins with one row at its place.
+const ScriptClassRow kScriptClasses[] = {
+    { u"StateGraph", AsGraph<MessengerStateGraph> },
+    { u"State", AsState<MessengerState> },
+    { u"RecursiveState", AsState<MessengerRecursiveState> },
+    { u"NavigationStateGraph", AsGraph<NavigationStateGraph> },
+    { u"NavigationState", AsState<NavigationState> },
+};
+
+} // namespace
+
 bool RegisterScriptClasses()
 {
     MessengerFactory* factory = FindMessengerFactory();
     if (!factory)
         return false;
     bool adopted = true;
-    auto add = [&](bool result) { adopted = result && adopted; };
-    // The class table, in its order; the classes of the screens' controls,
-    // media and games join at their rows as they are built.
-    add(AdoptScriptClass<MessengerStateGraphFactoryHelper<MessengerStateGraph>>(*factory, String(u"StateGraph")));
-    add(AdoptScriptClass<MessengerStateFactoryHelper<MessengerState>>(*factory, String(u"State")));
-    add(AdoptScriptClass<MessengerStateFactoryHelper<MessengerRecursiveState>>(*factory, String(u"RecursiveState")));
-    add(AdoptScriptClass<MessengerStateGraphFactoryHelper<NavigationStateGraph>>(
-        *factory, String(u"NavigationStateGraph")));
-    add(AdoptScriptClass<MessengerStateFactoryHelper<NavigationState>>(*factory, String(u"NavigationState")));
+    for (const ScriptClassRow& row : kScriptClasses)
+        adopted = row.adopt(*factory, String(row.name)) && adopted;
     return adopted;
 }
 
