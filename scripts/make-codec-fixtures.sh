@@ -45,6 +45,11 @@ ff "${card[@]}" -pix_fmt rgb24 "$out/card-24.pcx"
 # TGA, uncompressed: 24-bit and 32-bit with alpha, stored top row first.
 ff "${card[@]}" -pix_fmt bgr24 -rle 0 "$out/card-24.tga"
 ff "${card[@]}" "${alpha[@]}" -pix_fmt bgra -rle 0 "$out/card-32.tga"
+# The same card stored bottom row first: the writer only stores top row first,
+# so the rows are flipped and the descriptor's top-first bit cleared. The tool
+# reads it back upright.
+ff "${card[@]}" -vf vflip -pix_fmt bgr24 -rle 0 "$out/card-24-bottom-up.tga"
+printf '\x00' | dd of="$out/card-24-bottom-up.tga" bs=1 seek=17 conv=notrunc status=none
 # Run-length encoded, which this reader refuses.
 ff "${card[@]}" -pix_fmt bgr24 -rle 1 "$out/refused-rle.tga"
 

@@ -54,6 +54,7 @@ const FixtureCase kFixtures[] = {
     { "card-24.pcx", typeid(PCXBitmapCodec), kPixelFormatRGB888, 0 },
     { "card-24.tga", typeid(TGABitmapCodec), kPixelFormatRGB888, 0 },
     { "card-32.tga", typeid(TGABitmapCodec), kPixelFormatARGB8888, 0 },
+    { "card-24-bottom-up.tga", typeid(TGABitmapCodec), kPixelFormatRGB888, 0 },
     { "photo-444.jpg", typeid(JPEGBitmapCodec), kPixelFormatBGR888, 2 },
     { "photo-420.jpg", typeid(JPEGBitmapCodec), kPixelFormatBGR888, 2 },
     { "photo-grey.jpg", typeid(JPEGBitmapCodec), kPixelFormatIndex8, 2 },
