@@ -25,6 +25,11 @@ FontCache* FontCache::Find(Object& from)
 {
     if (FontCache* nearest = FindNearest<FontCache>(from))
         return nearest;
+    // A control being attached is not yet held by its parent: its scripted
+    // parents lead to the viewport that holds the cache.
+    for (auto* messenger = dynamic_cast<Messenger*>(&from); messenger; messenger = messenger->GetParent())
+        if (FontCache* nearest = FindNearest<FontCache>(*messenger))
+            return nearest;
     RefPointer<Object> viewport = ObjectRegistry::Instance().Get(kRegistryViewport);
     return viewport ? FindNearest<FontCache>(*viewport) : nullptr;
 }

@@ -20,7 +20,8 @@ public:
     virtual RefPointer<Font> GetFont(const String& name);
 
     // The font cache that the controls under an object use: the nearest
-    // one, else the one under the registered viewport; null when none.
+    // one, else the nearest of its scripted parents, else the one under the
+    // registered viewport; null when none.
     static FontCache* Find(Object& from);
 
 private:
