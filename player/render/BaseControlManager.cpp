@@ -425,6 +425,7 @@ void BaseControlManager::WindowResized(Size size)
 {
     ObjectLock guard(*this);
     SetScreenSize(size);
+    ScreenSizeChanged();
     NotifyList(m_windowObservers, [size](OSWindowObserver& o) { o.Resized(size); });
 }
 

@@ -108,6 +108,8 @@ protected:
     void SetScreenSize(Size size);
     void StoreSettings(const DisplaySettings& settings) { m_settings = settings; }
     Rect ScreenRect() const { return { 0, 0, m_settings.size.width, m_settings.size.height }; }
+    // Between the new screen size and the observers of a resize.
+    virtual void ScreenSizeChanged() { }
     // Releases the layers and the cursor (before the platform goes).
     void ReleaseContent();
     // Makes the manager's message queue once.

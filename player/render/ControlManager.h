@@ -4,6 +4,7 @@
 #include "core/ObjectFactory.h"
 #include "core/RefPointer.h"
 #include "core/String.h"
+#include "render/Cursor.h"
 
 #include <cstdint>
 
@@ -12,7 +13,6 @@ namespace KOLVO {
 class BaseControlManagerUpdater;
 class Control;
 class ControlBody;
-class Cursor;
 class KeyboardObserver;
 class MouseObserver;
 class OSWindowObserver;

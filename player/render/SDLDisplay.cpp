@@ -1,0 +1,159 @@
+#include "render/SDLDisplay.h"
+
+#include "app/RunSettings.h"
+#include "app/SDLEventDispatch.h"
+#include "codecs/PixelFormat.h"
+#include "render/Letterbox.h"
+#include "render/SDLWindow.h"
+
+#include <SDL.h>
+
+namespace KOLVO {
+
+class SDLDisplay::EventHook : public SDLEventHandler {
+public:
+    explicit EventHook(SDLDisplay& display)
+        : m_display(display)
+    {
+    }
+    bool HandleEvent(const SDL_Event& event) override { return m_display.HandleSDLEvent(&event); }
+
+private:
+    SDLDisplay& m_display;
+};
+
+SDLDisplay::SDLDisplay() = default;
+
+SDLDisplay::~SDLDisplay()
+{
+    Close();
+}
+
+std::unique_ptr<Display> CreatePlatformDisplay()
+{
+    return std::make_unique<SDLDisplay>();
+}
+
+bool SDLDisplay::CreateRenderer()
+{
+    // The headless run draws with the software renderer, the same on every
+    // machine; no vertical sync, the frame loop keeps its own time.
+    Uint32 flags = RunSettings::Current().headless ? SDL_RENDERER_SOFTWARE : 0;
+    m_renderer = SDL_CreateRenderer(m_window, -1, flags);
+    if (!m_renderer && flags == 0)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    return m_renderer != nullptr;
+}
+
+bool SDLDisplay::Open(SDLWindow& window)
+{
+    Close();
+    m_window = window.GetHandle();
+    if (!m_window || !CreateRenderer()) {
+        m_window = nullptr;
+        return false;
+    }
+    m_hook = std::make_unique<EventHook>(*this);
+    AddSDLEventHandler(m_hook.get());
+    return true;
+}
+
+void SDLDisplay::Close()
+{
+    ReleaseSurfaces();
+    if (m_hook) {
+        RemoveSDLEventHandler(m_hook.get());
+        m_hook.reset();
+    }
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+    m_window = nullptr;
+    m_lost = m_deviceLost = false;
+}
+
+uint32_t SDLDisplay::DesktopDepth()
+{
+    int index = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0)
+        return 0;
+    return SDL_BITSPERPIXEL(mode.format);
+}
+
+Size SDLDisplay::DesktopSize()
+{
+    int index = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &bounds) != 0)
+        return {};
+    return { float(bounds.w), float(bounds.h) };
+}
+
+bool SDLDisplay::CreateSurfaces(Size screen, uint32_t format)
+{
+    ReleaseSurfaces();
+    if (!m_window)
+        return false;
+    if (m_deviceLost || !m_renderer) {
+        if (m_renderer)
+            SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+        if (!CreateRenderer())
+            return false;
+        m_deviceLost = false;
+    }
+    Uint32 textureFormat = format == kPixelFormatRGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    m_texture = SDL_CreateTexture(
+        m_renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, int(screen.width), int(screen.height));
+    if (!m_texture)
+        return false;
+    m_screen = screen;
+    m_format = format;
+    m_lost = false;
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    return true;
+}
+
+void SDLDisplay::ReleaseSurfaces()
+{
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    m_texture = nullptr;
+}
+
+bool SDLDisplay::Present(const BitmapInfo& backBuffer, const IntRect& rect)
+{
+    if (!m_texture || m_lost || !backBuffer.pixels)
+        return false;
+    IntRect box { std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, int32_t(m_screen.width)),
+        std::min(rect.bottom, int32_t(m_screen.height)) };
+    if (!box.IsEmpty()) {
+        SDL_Rect area { box.left, box.top, box.Width(), box.Height() };
+        const uint8_t* first = backBuffer.pixels + int64_t(box.top) * backBuffer.pitch
+            + int64_t(box.left) * (BitsPerPixel(backBuffer.format) / 8);
+        if (SDL_UpdateTexture(m_texture, &area, first, backBuffer.pitch) != 0)
+            return false;
+    }
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0)
+        return false;
+    IntRect placed = LetterboxRect({ float(width), float(height) }, m_screen);
+    SDL_Rect target { placed.left, placed.top, placed.Width(), placed.Height() };
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+    SDL_RenderPresent(m_renderer);
+    return true;
+}
+
+bool SDLDisplay::HandleSDLEvent(const void* raw)
+{
+    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+    if (event.type == SDL_RENDER_TARGETS_RESET)
+        m_lost = true;
+    else if (event.type == SDL_RENDER_DEVICE_RESET)
+        m_lost = m_deviceLost = true;
+    return false;
+}
+
+} // namespace KOLVO
