@@ -7,6 +7,7 @@
 #include "core/ObjectRegistry.h"
 #include "media/MediaRegistration.h"
 #include "messenger/MessengerFactory.h"
+#include "render/RenderRegistration.h"
 
 namespace KOLVO {
 
@@ -20,6 +21,7 @@ bool ScrappApplicationDelegate::RegisterServices()
 {
     // In the order every service expects to find the ones before it;
     // refused adoptions are passed over.
+    RegisterControlManagerFactory();
     RegisterBitmapCodecs();
     RegisterMessengerFactory();
     if (!RegisterMediaService())
@@ -29,6 +31,7 @@ bool ScrappApplicationDelegate::RegisterServices()
         ReportError(kErrorScriptClasses, String(u"The script classes cannot be registered"));
         return false;
     }
+    RegisterBitmapMaskFactory();
     RefPointer<Scrapp> scrapp = GetScrapp();
     if (!scrapp)
         return false;

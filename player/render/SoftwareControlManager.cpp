@@ -7,6 +7,7 @@
 #include "core/ErrorReporting.h"
 #include "core/Platform.h"
 #include "render/Display.h"
+#include "render/FreeTypeFontFactory.h"
 #include "render/PNGImageWriter.h"
 #include "render/PlatformWindow.h"
 #include "render/SDLInputReplay.h"
@@ -29,12 +30,6 @@ namespace {
 constexpr uint64_t kErrorDisplaySettings = MakeErrorCode(8, 7, 10, 1);
 constexpr uint64_t kErrorInputReplay = MakeErrorCode(8, 7, 11, 1);
 
-SoftwareControlManager::FontFactoryMaker& FontMaker()
-{
-    static SoftwareControlManager::FontFactoryMaker maker;
-    return maker;
-}
-
 bool AdoptFactory(RecursiveObjectFactory* into, ObjectFactory* factory)
 {
     if (!factory)
@@ -53,11 +48,6 @@ std::string TwoDigits(int value)
 }
 
 } // namespace
-
-void SoftwareControlManager::SetFontFactoryMaker(FontFactoryMaker maker)
-{
-    FontMaker() = std::move(maker);
-}
 
 uint32_t SoftwareControlManager::ScreenFormatForDepth(uint32_t depth)
 {
@@ -120,9 +110,7 @@ bool SoftwareControlManager::RegisterPlatformFactories()
     if (!AdoptFactory(factory, bitmaps))
         return false;
     m_bitmapFactory = bitmaps;
-    if (FontMaker())
-        return AdoptFactory(factory, FontMaker()(*this));
-    return true;
+    return AdoptFactory(factory, new FreeTypeFontFactory(this));
 }
 
 bool SoftwareControlManager::HasDisplay() const

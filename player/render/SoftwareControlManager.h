@@ -3,7 +3,6 @@
 #include "codecs/BitmapInfo.h"
 #include "render/PlatformControlManager.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +21,6 @@ class SoftwareBitmapFactory;
 // the input replay; its bitmaps are borrowed and told when it goes.
 class SoftwareControlManager : public PlatformControlManager {
 public:
-    // Makes the font factory that goes into a manager's factory (the fonts
-    // are built above this layer); installed once at start-up.
-    using FontFactoryMaker = std::function<ObjectFactory*(SoftwareControlManager& manager)>;
-    static void SetFontFactoryMaker(FontFactoryMaker maker);
-
     SoftwareControlManager();
     ~SoftwareControlManager() override;
 
