@@ -50,16 +50,16 @@ public:
     GameWorld& operator=(const GameWorld&) = delete;
 
     // Makes the scripted object of that section under the screen and
-    // places its control on the content layer; null when either fails.
+    // places its control on the content layer, in front; null when it
+    // cannot be made. A control that does not become live is kept.
     template<class T>
     RefPointer<T> Make(const char16_t* name)
     {
         RefPointer<T> made(new T(String(name), screen.Get(), script.get()));
         if (!made->Init())
             return nullptr;
-        if (!made->Attach(manager->GetContentLayer(), nullptr))
-            return nullptr;
-        return made;
+        made->Attach(manager->GetContentLayer(), nullptr);
+        return made->GetBody() ? made : nullptr;
     }
 
     // Advances the clock by 10 ms per frame and ticks the manager's clock.
