@@ -1,5 +1,12 @@
 #include "ScriptClasses.h"
 
+#include "controls/MessengerControlBridge.h"
+#include "games/MessengerPadlockGameControl.h"
+#include "games/MessengerScrambleGameControl.h"
+#include "games/MessengerSimonSaysGameControl.h"
+#include "games/PadlockGameControl.h"
+#include "games/ScrambleGameControl.h"
+#include "games/SimonSaysGameControl.h"
 #include "messenger/MessengerFactory.h"
 #include "messenger/MessengerFactoryHelpers.h"
 #include "states/MessengerRecursiveState.h"
@@ -31,6 +38,9 @@ const ScriptClassRow kScriptClasses[] = {
     { u"RecursiveState", AsState<MessengerRecursiveState> },
     { u"NavigationStateGraph", AsGraph<NavigationStateGraph> },
     { u"NavigationState", AsState<NavigationState> },
+    { u"ScrambleGame", AsPlain<MessengerControlBridge<MessengerScrambleGameControl, ScrambleGameControl>> },
+    { u"SimonSaysGame", AsPlain<MessengerControlBridge<MessengerSimonSaysGameControl, SimonSaysGameControl>> },
+    { u"PadlockGame", AsPlain<MessengerControlBridge<MessengerPadlockGameControl, PadlockGameControl>> },
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "TitleCheck.h"
 
+#include "TitleCheckGames.h"
+
 #include "app/MessengerDiagnosis.h"
 #include "app/ScrappStateGraph.h"
 #include "core/ErrorReporting.h"
@@ -468,6 +470,8 @@ void TitleCheck::CheckObject(const Pending& pending)
     auto rule = ClassRules().find(className);
     if (rule != ClassRules().end())
         rule->second(*this, *script, pending.name);
+    if (IsGameClass(className))
+        CheckGameKeys(*this, *script, pending.name, className);
 }
 
 bool TitleCheck::CheckApp()

@@ -65,8 +65,8 @@ TEST(PadlockGame, PadsShowOneStripOfTheirPicturePerPosition)
         const char* after;
     };
     // Strips are floored (210 / 4 gives 52); a source rect moves the origin.
-    for (const Case& c : { Case { 0, "(0,0,50,50)", 2, "(0,100,50,150)" }, Case { 1, "(0,0,50,52)", 3, "(0,156,50,208)" },
-             Case { 2, "(50,40,100,80)", 4, "(50,200,100,240)" } }) {
+    for (const Case& c : { Case { 0, "(0,0,50,50)", 2, "(0,100,50,150)" },
+             Case { 1, "(0,0,50,52)", 3, "(0,156,50,208)" }, Case { 2, "(50,40,100,80)", 4, "(50,200,100,240)" } }) {
         EXPECT_EQ(lock.Shown(c.pad), c.atZero) << c.pad;
         lock.Send(u"Play");
         for (uint32_t i = 0; i < c.steps; ++i)
@@ -86,10 +86,10 @@ TEST(PadlockGame, PadChangeTurnsAPadEitherWayWhilePlaying)
     EXPECT_EQ(lock.Values(), "0 0 ") << "not playing";
     lock.Send(u"Play");
     // Without arguments: pad 0 forward. Beyond the last pad: nothing.
-    for (const Case& c : { Case { u"PadChange", "1 0 " }, Case { u"PadChange(0, 0)", "0 0 " },
-             Case { u"PadChange(0, false)", "9 0 " }, Case { u"PadChange(0, true)", "0 0 " },
-             Case { u"PadChange(1, 0)", "0 3 " }, Case { u"PadChange(2)", "0 3 " },
-             Case { u"PadChange(7, 1)", "0 3 " } }) {
+    for (const Case& c :
+        { Case { u"PadChange", "1 0 " }, Case { u"PadChange(0, 0)", "0 0 " }, Case { u"PadChange(0, false)", "9 0 " },
+            Case { u"PadChange(0, true)", "0 0 " }, Case { u"PadChange(1, 0)", "0 3 " },
+            Case { u"PadChange(2)", "0 3 " }, Case { u"PadChange(7, 1)", "0 3 " } }) {
         EXPECT_TRUE(lock.Send(c.message));
         EXPECT_EQ(lock.Values(), c.values) << String(c.message).ToUtf8();
     }

@@ -193,7 +193,6 @@ TEST(ScrambleGame, SolvingWinsOnceAndClosesTheBoardUntilReset)
         uint32_t at = game.GetHoleRow() * 2 + game.GetHoleColumn();
         puzzle.ClickCell(next[at][0], next[at][1]);
         ++clicks;
-
     }
     EXPECT_TRUE(game.IsSolved());
     EXPECT_EQ(puzzle.world.screen->Take(), Log { "Won<Board" });

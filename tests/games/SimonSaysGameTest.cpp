@@ -144,9 +144,9 @@ TEST(SimonSaysGame, EachStepIsLitForOneAndAHalfSecondsThenDarkForHalfASecond)
     };
     // Frames of 10 ms; a phase ends once its time is passed, not reached,
     // and the time past the end counts towards the next phase.
-    for (const Step& s : { Step { 0, first, true }, Step { 150, first, true }, Step { 1, "---", true },
-             Step { 49, "---", true }, Step { 1, second, true }, Step { 149, second, true },
-             Step { 1, "---", false } }) {
+    for (const Step& s :
+        { Step { 0, first, true }, Step { 150, first, true }, Step { 1, "---", true }, Step { 49, "---", true },
+            Step { 1, second, true }, Step { 149, second, true }, Step { 1, "---", false } }) {
         table.world.Frames(s.frames);
         EXPECT_EQ(table.Lit(), s.lit) << s.frames;
         EXPECT_EQ(table.Game().IsShowing(), s.showing) << s.frames;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/String.h"
+
+namespace KOLVO {
+
+class Script;
+class TitleCheck;
+
+bool IsGameClass(const String& className);
+
+// The keys of the three games, read as each game reads them when it becomes
+// live: the board's limits, the sequence's stages and buttons, the lock's
+// pads and code. Notes what would keep the game from becoming live or from
+// ever being won.
+void CheckGameKeys(TitleCheck& check, Script& script, const String& section, const String& className);
+
+} // namespace KOLVO
