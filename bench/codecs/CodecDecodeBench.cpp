@@ -1,6 +1,8 @@
 // Times decoding pictures into the two screen formats through our codecs and
 // through SDL2_image's IMG_Load plus SDL_ConvertSurfaceFormat, interleaved in
-// one run, and prints the median times and their ratio.
+// one run, and prints the median times and their ratio. JPEG files are also
+// timed against the JPEG library alone decoding them into rows of red, green
+// and blue, the work djpeg does before writing its output.
 //   bench_codec_decode FILE...
 #include "BenchSupport.h"
 #include "codecs/BitmapCodecFactory.h"
@@ -13,7 +15,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <jpeglib.h>
+#include <string>
 
 namespace {
 
@@ -29,6 +35,34 @@ double Median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+bool IsJPEG(const std::string& name)
+{
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
+}
+
+// The library's own decode of a file read whole, with its default settings
+// and the standard error manager, a row at a time into one row buffer.
+bool LibraryDecode(const char* file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    bool ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && jpeg_start_decompress(&info);
+    std::vector<JSAMPLE> row(size_t(info.output_width) * info.output_components);
+    while (ok && info.output_scanline < info.output_height) {
+        JSAMPROW rows[] = { row.data() };
+        ok = jpeg_read_scanlines(&info, rows, 1) == 1;
+    }
+    if (ok)
+        jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return ok;
 }
 
 } // namespace
@@ -72,6 +106,26 @@ int main(int argc, char** argv)
             }
             const char* name = std::strrchr(argv[i], '/') ? std::strrchr(argv[i], '/') + 1 : argv[i];
             std::printf("%-28s %-9s %10.3f %10.3f %7.2f\n", name, screen.name, a * 1e3, b * 1e3, a / b);
+        }
+    }
+    std::printf("\n%-28s %-9s %10s %10s %7s\n", "file", "format", "ours ms", "libjpeg ms", "ratio");
+    for (int i = 1; i < argc; ++i) {
+        if (!IsJPEG(argv[i]))
+            continue;
+        Path path = StoragePathOf(argv[i]);
+        for (const Screen& screen : screens) {
+            std::vector<double> ours, library;
+            std::vector<uint8_t> pixels;
+            for (int round = 0; round < rounds; ++round) {
+                ours.push_back(Seconds([&] { return DecodeFile(path, screen.ours, pixels); }));
+                library.push_back(Seconds([&] { return LibraryDecode(argv[i]); }));
+            }
+            double a = Median(ours), b = Median(library);
+            const char* name = std::strrchr(argv[i], '/') ? std::strrchr(argv[i], '/') + 1 : argv[i];
+            if (a < 0 || b < 0)
+                std::printf("%-28s %-9s failed\n", name, screen.name);
+            else
+                std::printf("%-28s %-9s %10.3f %10.3f %7.2f\n", name, screen.name, a * 1e3, b * 1e3, a / b);
         }
     }
     IMG_Quit();
