@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/ErrorReporting.h"
 #include "core/ObjectRegistry.h"
+#include "core/OutOfMemory.h"
 #include "core/Platform.h"
 #include "core/Thread.h"
 #include "core/Trace.h"
@@ -134,6 +135,7 @@ int RunPlayer(int argc, char** argv)
 int main(int argc, char** argv)
 {
     try {
+        InstallOutOfMemoryHandler();
         return RunPlayer(argc, argv);
     } catch (const std::bad_alloc&) {
         std::fputs("player: out of memory\n", stderr);

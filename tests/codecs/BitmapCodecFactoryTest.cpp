@@ -78,7 +78,8 @@ TEST_F(BitmapCodecFactoryTest, ContentPicksTheCodecWhateverTheName)
         SCOPED_TRACE(c.name);
         RefPointer<BitmapCodec> codec = Load(Write(c.name, Fixture(c.fixture)));
         ASSERT_TRUE(codec);
-        EXPECT_EQ(typeid(*codec), c.codec);
+        const BitmapCodec& made = *codec;
+        EXPECT_EQ(typeid(made), c.codec);
         ASSERT_TRUE(codec->GetHeader());
         Target target(uint32_t(codec->GetHeader()->width), uint32_t(codec->GetHeader()->height), kPixelFormatRGB565);
         EXPECT_TRUE(codec->Decode(target.info, nullptr));
@@ -101,7 +102,8 @@ TEST_F(BitmapCodecFactoryTest, SavingAlwaysGetsAFreshBMPCodec)
     args.stream = new MemoryBitmapStream;
     RefPointer<BitmapCodec> codec = m_factory->CreateAs<BitmapCodec>(&args);
     ASSERT_TRUE(codec);
-    EXPECT_EQ(typeid(*codec), typeid(BMPBitmapCodec));
+    const BitmapCodec& made = *codec;
+    EXPECT_EQ(typeid(made), typeid(BMPBitmapCodec));
     EXPECT_FALSE(codec->GetHeader());
     EXPECT_EQ(codec->GetStream(), args.stream.Get());
 }
@@ -122,7 +124,8 @@ TEST_F(BitmapCodecFactoryTest, TheRootFactoryAdoptsTheCodecsOnce)
     args.path = Write("root.pcx", Fixture("card-24.pcx"));
     RefPointer<BitmapCodec> codec = GetObjectFactory()->CreateAs<BitmapCodec>(&args);
     ASSERT_TRUE(codec);
-    EXPECT_EQ(typeid(*codec), typeid(PCXBitmapCodec));
+    const BitmapCodec& made = *codec;
+    EXPECT_EQ(typeid(made), typeid(PCXBitmapCodec));
 }
 
 } // namespace

@@ -29,7 +29,8 @@ TEST_P(FixtureDecodeTest, MatchesTheReferenceDecode)
     Bytes file = Fixture(c.file);
     RefPointer<BitmapCodec> codec = CodecFor(file);
     ASSERT_TRUE(codec);
-    EXPECT_EQ(typeid(*codec), c.codec);
+    const BitmapCodec& made = *codec;
+    EXPECT_EQ(typeid(made), c.codec);
     EXPECT_EQ(codec->GetHeader()->format, c.format);
 
     Decoded decoded = Decode(file, kPixelFormatARGB8888);
