@@ -1,4 +1,4 @@
-#include "MediaTestSupport.h"
+#include "MediaControlTestSupport.h"
 
 #include "media/FFmpegMoviePlayer.h"
 #include "media/FullscreenMovieControl.h"
@@ -10,126 +10,14 @@
 namespace KOLVO::Testing {
 namespace {
 
-// A memory bitmap in the screen format that counts how often its users were
-// told to redraw.
-class CountingBitmap : public Bitmap {
-public:
-    explicit CountingBitmap(Size size)
-        : m_pixels(size_t(size.width) * size_t(size.height), 0)
-    {
-        m_info.flags = kBitmapMemoryOnly | kBitmapReadable | kBitmapWritable;
-        m_info.width = size.width;
-        m_info.height = size.height;
-        m_info.pitch = int32_t(size.width) * 4;
-        m_info.format = kPixelFormatXRGB8888;
-        m_info.pixels = reinterpret_cast<uint8_t*>(m_pixels.data());
-    }
-    BitmapInfo GetInfo() override { return m_info; }
-    bool Lock(uint32_t) override { return true; }
-    void Unlock() override { }
-    void InvalidateUsers() override { ++invalidations; }
-    BasicArray<PaletteEntry> GetPalette() override { return {}; }
-    void SetPalette(const PaletteEntry*, uint32_t, uint32_t) override { }
-    int64_t GetPixel(Point p) override { return m_pixels[size_t(p.y) * size_t(m_info.width) + size_t(p.x)]; }
-    void AddUser(BaseControlBody*) override { }
-    void RemoveUser(BaseControlBody*) override { }
-    const BitmapInfo& Info() override { return m_info; }
-
-    int invalidations { 0 };
-
-private:
-    std::vector<uint32_t> m_pixels;
-    BitmapInfo m_info;
-};
-
-class CountingBitmapFactory : public ObjectFactoryHelper<Bitmap> {
-public:
-    Bitmap* CreateInstance(ObjectFactoryArgs* args) override
-    {
-        auto* create = dynamic_cast<Bitmap::CreateArgs*>(args);
-        return create ? new CountingBitmap(create->size) : nullptr;
-    }
-};
-
-class BitmapManager;
-
-class PlainBodyFactory : public ObjectFactoryHelper<ControlBody> {
-public:
-    explicit PlainBodyFactory(BaseControlManager* manager)
-        : m_manager(manager)
-    {
-    }
-    ControlBody* CreateInstance(ObjectFactoryArgs* args) override
-    {
-        auto* create = dynamic_cast<ControlBody::CreateArgs*>(args);
-        return create ? new BaseControlBody(m_manager, create->control) : nullptr;
-    }
-
-private:
-    BaseControlManager* m_manager;
-};
-
-// A manager without a display that makes counting bitmaps.
-class BitmapManager : public BaseControlManager {
-public:
-    bool RegisterPlatformFactories() override
-    {
-        RefPointer<ObjectFactory> bitmaps(new CountingBitmapFactory);
-        bitmaps->ShareLockOf(this);
-        RefPointer<ObjectFactory> bodies(new PlainBodyFactory(this));
-        bodies->ShareLockOf(this);
-        return GetFactory()->Adopt(bitmaps.Get()) && GetFactory()->Adopt(bodies.Get());
-    }
-};
-
-class MoviePlayerTest : public MediaTest {
+class MoviePlayerTest : public ManagerMediaTest {
 protected:
-    void SetUp() override
-    {
-        MediaTest::SetUp();
-        manager = new BitmapManager;
-        ASSERT_TRUE(manager->Initialize());
-        ControlManager::DisplaySettings settings;
-        settings.size = { 800, 600 };
-        manager->SetDisplaySettings(settings);
-        ASSERT_TRUE(RegisterMovieFactories(*manager));
-    }
-
-    // A frame of the application and of the manager.
-    void Tick(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            Frames(1);
-            manager->GetUpdater()->Tick();
-        }
-    }
-
-    RefPointer<MoviePlayer> Make(int mode)
-    {
-        if (mode == MoviePlayer::kEmbedded) {
-            MoviePlayer::CreateArgs args;
-            return manager->GetFactory()->CreateAs<MoviePlayer>(&args);
-        }
-        MoviePlayer::FullscreenCreateArgs args;
-        args.mode = mode;
-        return manager->GetFactory()->CreateAs<MoviePlayer>(&args);
-    }
-
-    RefPointer<Movie> Load(const std::string& name)
-    {
-        Movie::LoadArgs args;
-        args.source = FixtureSource(name);
-        return manager->GetFactory()->CreateAs<Movie>(&args);
-    }
-
     static CountingBitmap& BitmapOf(MoviePlayer& player)
     {
         return *dynamic_cast<CountingBitmap*>(player.GetBitmap().Get());
     }
 
-    static int Grey(MoviePlayer& player) { return int(BitmapOf(player).GetPixel({ 0, 0 }) & 0xFF); }
-
-    RefPointer<BitmapManager> manager;
+    static int Grey(MoviePlayer& player) { return GreyOf(player.GetBitmap().Get()); }
 };
 
 TEST_F(MoviePlayerTest, EmbeddedPlayersDrawIntoABitmapOfSidesRaisedToFour)
