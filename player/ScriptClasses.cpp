@@ -7,8 +7,13 @@
 #include "games/PadlockGameControl.h"
 #include "games/ScrambleGameControl.h"
 #include "games/SimonSaysGameControl.h"
+#include "media/MessengerAmbientMovieControl.h"
+#include "media/MessengerMovieControl.h"
+#include "media/MessengerSoundControl.h"
 #include "messenger/MessengerFactory.h"
 #include "messenger/MessengerFactoryHelpers.h"
+#include "render/Control.h"
+#include "states/MessengerFullscreenMovieState.h"
 #include "states/MessengerRecursiveState.h"
 #include "states/MessengerState.h"
 #include "states/MessengerStateGraph.h"
@@ -35,9 +40,13 @@ constexpr auto AsState = &AdoptScriptClass<MessengerStateFactoryHelper<T>>;
 const ScriptClassRow kScriptClasses[] = {
     { u"StateGraph", AsGraph<MessengerStateGraph> },
     { u"State", AsState<MessengerState> },
+    { u"FullscreenMovieState", AsState<MessengerFullscreenMovieState> },
     { u"RecursiveState", AsState<MessengerRecursiveState> },
     { u"NavigationStateGraph", AsGraph<NavigationStateGraph> },
     { u"NavigationState", AsState<NavigationState> },
+    { u"SoundControl", AsPlain<MessengerControlBridge<MessengerSoundControl, Control>> },
+    { u"MovieControl", AsPlain<MessengerControlBridge<MessengerMovieControl, Control>> },
+    { u"AmbientMovieControl", AsPlain<MessengerControlBridge<MessengerAmbientMovieControl, Control>> },
     { u"ScrambleGame", AsPlain<MessengerControlBridge<MessengerScrambleGameControl, ScrambleGameControl>> },
     { u"SimonSaysGame", AsPlain<MessengerControlBridge<MessengerSimonSaysGameControl, SimonSaysGameControl>> },
     { u"PadlockGame", AsPlain<MessengerControlBridge<MessengerPadlockGameControl, PadlockGameControl>> },

@@ -4,8 +4,8 @@
 #include "core/Random.h"
 #include "media/MediaErrors.h"
 #include "media/MessengerMediaControl.h"
-#include "media/MoviePlayer.h"
 #include "media/Movie.h"
+#include "media/MoviePlayer.h"
 #include "messenger/ActionResult.h"
 #include "render/BaseControlManagerUpdater.h"
 #include "render/Bitmap.h"
@@ -116,8 +116,8 @@ bool MessengerAmbientMovieControl::PlayCandidate(size_t index)
         const Fragment& name = m_names[index];
         Movie::LoadArgs args;
         if (!ResolveFile(name, args.path)) {
-            ReportError(kErrorMediaLoad,
-                String(u"The movie ") + ReferenceText(name) + u" of " + Describe() + u" is not found");
+            ReportError(
+                kErrorMediaLoad, String(u"The movie ") + ReferenceText(name) + u" of " + Describe() + u" is not found");
             return false;
         }
         movie = factory->CreateAs<Movie>(&args);

@@ -4,11 +4,10 @@
 #include "controls/MessengerControl.h"
 #include "core/Containers.h"
 #include "core/RefPointer.h"
+#include "media/Movie.h"
+#include "media/MoviePlayer.h"
 
 namespace KOLVO {
-
-class Movie;
-class MoviePlayer;
 
 // A control that plays, one after another, movies chosen at random by
 // weight (script class "AmbientMovieControl"). It keeps its candidates'

@@ -3,13 +3,13 @@
 #include "app/Updater.h"
 #include "controls/MessengerControl.h"
 #include "core/RefPointer.h"
+#include "media/MediaPlayer.h"
+#include "media/Movie.h"
 
 #include <cstdint>
 
 namespace KOLVO {
 
-class MediaPlayer;
-class Movie;
 class RecursiveObjectFactory;
 
 // The script side shared by sound and movie controls: the player, the

@@ -1,7 +1,7 @@
 #include "media/MessengerMovieControl.h"
 
-#include "media/MoviePlayer.h"
 #include "media/Movie.h"
+#include "media/MoviePlayer.h"
 #include "messenger/ActionResult.h"
 #include "render/Bitmap.h"
 #include "render/ControlBody.h"
@@ -25,14 +25,14 @@ bool NameIs(const String& name, const char16_t* word)
 bool MessengerMovieControl::MovieEnumerator::Key(const Script::Key& key, const String&, BasicArray<Fragment>& fragments)
 {
     Fragment none;
-    if (NameIs(key.name, u"Movie")) {
-        const Fragment& movie = fragments.empty() ? none : fragments[0];
-        const Fragment& sound = fragments.size() > 1 ? fragments[1] : none;
-        return m_control.AddItem({ movie, sound });
-    }
-    if (NameIs(key.name, u"Sound"))
-        return m_control.AddItem({ none, fragments.empty() ? none : fragments[0] });
-    return true;
+    bool added = true;
+    if (NameIs(key.name, u"Movie"))
+        added = m_control.AddItem(
+            { fragments.empty() ? none : fragments[0], fragments.size() > 1 ? fragments[1] : none });
+    else if (NameIs(key.name, u"Sound"))
+        added = m_control.AddItem({ none, fragments.empty() ? none : fragments[0] });
+    m_failed = !added;
+    return added;
 }
 
 MessengerMovieControl::MessengerMovieControl(const String& name, Messenger* parent, Script* script)
@@ -48,7 +48,7 @@ bool MessengerMovieControl::ApplyScript(ControlManager* manager)
     if (!script || !script->FindSection(GetSectionName()))
         return true;
     MovieEnumerator items(*this);
-    return script->EnumerateKeys(GetSectionName(), items);
+    return script->EnumerateKeys(GetSectionName(), items) && !items.Failed();
 }
 
 bool MessengerMovieControl::Realize(const Item& item)

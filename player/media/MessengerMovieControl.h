@@ -2,11 +2,10 @@
 
 #include "core/Containers.h"
 #include "media/MessengerMediaControl.h"
+#include "media/MoviePlayer.h"
 #include "script/Script.h"
 
 namespace KOLVO {
-
-class MoviePlayer;
 
 // A control that plays a sequence of movies, each optionally with a sound,
 // in its rectangle (script class "MovieControl"): an embedded movie player
@@ -21,7 +20,8 @@ public:
         Fragment sound;
     };
 
-    // Adds an item for each "Movie" and "Sound" key of the section.
+    // Adds an item for each "Movie" and "Sound" key of the section; the
+    // first failed addition stops it.
     class MovieEnumerator : public Script::KeyEnumerator {
     public:
         explicit MovieEnumerator(MessengerMovieControl& control)
@@ -29,9 +29,11 @@ public:
         {
         }
         bool Key(const Script::Key& key, const String& value, BasicArray<Fragment>& fragments) override;
+        bool Failed() const { return m_failed; }
 
     private:
         MessengerMovieControl& m_control;
+        bool m_failed { false };
     };
 
     MessengerMovieControl(const String& name, Messenger* parent, Script* script);

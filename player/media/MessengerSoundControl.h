@@ -1,10 +1,9 @@
 #pragma once
 
 #include "media/MessengerMediaControl.h"
+#include "media/SoundPlayer.h"
 
 namespace KOLVO {
-
-class SoundPlayer;
 
 // A control that plays one sound file (script class "SoundControl"). It
 // keeps the sound's file reference from the script or the "Sound" message

@@ -92,8 +92,10 @@ bool MessengerFullscreenMovieState::MovieEnumerator::Key(
     const Fragment& second = isMovie && fragments.size() > 1 ? fragments[1] : none;
     RefPointer<Movie> movie;
     RefPointer<Movie> sound;
-    if (!LoadMovie(isMovie ? first : none, movie) || !LoadMovie(isMovie ? second : first, sound))
+    if (!LoadMovie(isMovie ? first : none, movie) || !LoadMovie(isMovie ? second : first, sound)) {
+        m_failed = true;
         return false;
+    }
     bool added = true;
     if (movie && sound)
         added = m_player.AppendWithSound(movie.Get(), sound.Get());
@@ -101,8 +103,10 @@ bool MessengerFullscreenMovieState::MovieEnumerator::Key(
         added = m_player.Append(movie.Get());
     else if (sound)
         added = m_player.LaySound(sound.Get());
-    if (!added)
+    if (!added) {
+        m_failed = true;
         return m_state.Fail(kMovieStateErrorSequence, String(u"the player refuses ") + key.value);
+    }
     return true;
 }
 
@@ -152,7 +156,7 @@ bool MessengerFullscreenMovieState::Enter()
         return Fail(kMovieStateErrorNoPlayer, u"no movie player can be made");
 
     MovieEnumerator sequence(*this, *m_player, *manager);
-    if (!script->EnumerateKeys(GetSectionName(), sequence)) {
+    if (!script->EnumerateKeys(GetSectionName(), sequence) || sequence.Failed()) {
         m_player = nullptr;
         return false;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/RefPointer.h"
+#include "media/Movie.h"
+#include "media/MoviePlayer.h"
 #include "render/Control.h"
 #include "script/Script.h"
 #include "states/MessengerState.h"
@@ -8,8 +10,6 @@
 namespace KOLVO {
 
 class ControlManager;
-class Movie;
-class MoviePlayer;
 
 // A state that plays a movie sequence over the whole viewport (script class
 // "FullscreenMovieState"); a left click or the space bar skips it, and when
@@ -31,11 +31,13 @@ public:
     };
 
     // Adds the "Movie" and "Sound" keys of the section to the player, in
-    // key order; a file that does not load, or a refused addition, stops it.
+    // key order; a file that does not load, or a refused addition, stops it
+    // and counts as a failure.
     class MovieEnumerator : public Script::KeyEnumerator {
     public:
         MovieEnumerator(MessengerFullscreenMovieState& state, MoviePlayer& player, ControlManager& manager);
         bool Key(const Script::Key& key, const String& value, BasicArray<Fragment>& fragments) override;
+        bool Failed() const { return m_failed; }
 
     private:
         bool LoadMovie(const Fragment& reference, RefPointer<Movie>& movie);
@@ -43,6 +45,7 @@ public:
         MessengerFullscreenMovieState& m_state;
         MoviePlayer& m_player;
         ControlManager& m_manager;
+        bool m_failed { false };
     };
 
     MessengerFullscreenMovieState(const String& name, Messenger* parent, Script* script);

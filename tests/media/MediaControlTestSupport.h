@@ -3,8 +3,8 @@
 #include "MediaTestSupport.h"
 #include "messenger/MessengerTestSupport.h"
 
-#include "media/MoviePlayer.h"
 #include "media/Movie.h"
+#include "media/MoviePlayer.h"
 #include "render/BaseControlBody.h"
 #include "render/BaseControlManager.h"
 #include "render/BaseControlManagerUpdater.h"
