@@ -3,6 +3,9 @@
 #include "core/ErrorReporting.h"
 #include "media/FFmpegMovieFactory.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace KOLVO::Testing {
 namespace {
 
@@ -71,6 +74,31 @@ TEST_F(StorageMediaTest, UnstreamedFilesAreReadWholeWhenOpened)
         expected.push_back(20 * std::min(9, i / 10));
     EXPECT_EQ(Play(*loaded), expected);
     EXPECT_NE(Play(*streamed), expected);
+}
+
+TEST_F(StorageMediaTest, AMovieInAnArchivePlaysAsInAFolder)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "tree/Movies");
+    WriteFile(folder / "tree/Movies/frames.mov", FixtureBytes("frames.mov"));
+    WriteFile(folder / "tree/Movies/av.mov", FixtureBytes("av.mov"));
+    std::string command = BinaryPath("bin/trn") + " create '" + (folder / "t.trn") + "' '" + (folder / "tree") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    for (const char* name : { "frames.mov", "av.mov" }) {
+        SCOPED_TRACE(name);
+        RefPointer<Movie> inFolder = Open(StoragePathOf(folder / "tree/Movies/" + name), true);
+        ASSERT_TRUE(inFolder);
+        std::vector<int> expected = Play(*inFolder);
+        for (bool streamed : { true, false }) {
+            // The archive is the folder "t"; names inside ignore letter case.
+            RefPointer<Movie> inArchive = Open(StoragePathOf(folder / "t/movies/" + name), streamed);
+            ASSERT_TRUE(inArchive);
+            EXPECT_EQ(inArchive->GetDuration(), inFolder->GetDuration());
+            EXPECT_EQ(inArchive->GetSize(), inFolder->GetSize());
+            EXPECT_EQ(Play(*inArchive), expected);
+        }
+    }
 }
 
 TEST_F(StorageMediaTest, AMissingFileFailsWithItsPath)
