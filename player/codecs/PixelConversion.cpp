@@ -1,8 +1,10 @@
 #include "codecs/PixelFormat.h"
 #include "codecs/PixelLayout.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace KOLVO {
@@ -28,7 +30,12 @@ inline uint32_t ToByte(float component)
 template<int Bytes>
 inline uint32_t Load(const uint8_t* p)
 {
-    if constexpr (Bytes == 2)
+    if constexpr (std::endian::native == std::endian::little && (Bytes == 2 || Bytes == 4)) {
+        // One load where the machine's byte order is the pixels' own.
+        std::conditional_t<Bytes == 2, uint16_t, uint32_t> value;
+        std::memcpy(&value, p, Bytes);
+        return value;
+    } else if constexpr (Bytes == 2)
         return uint32_t(p[0]) | uint32_t(p[1]) << 8;
     else if constexpr (Bytes == 3)
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
@@ -39,6 +46,11 @@ inline uint32_t Load(const uint8_t* p)
 template<int Bytes>
 inline void Store(uint8_t* p, uint32_t value)
 {
+    if constexpr (std::endian::native == std::endian::little && (Bytes == 2 || Bytes == 4)) {
+        std::conditional_t<Bytes == 2, uint16_t, uint32_t> narrow = decltype(narrow)(value);
+        std::memcpy(p, &narrow, Bytes);
+        return;
+    }
     p[0] = uint8_t(value);
     p[1] = uint8_t(value >> 8);
     if constexpr (Bytes >= 3)

@@ -8,10 +8,11 @@
 namespace KOLVO::Testing {
 namespace {
 
-// The markers up to the scan of a 1 x 1 picture without any tables.
-Bytes BareHeader(uint8_t components)
+// The markers up to the scan of a picture without any tables.
+Bytes BareHeader(uint8_t components, uint16_t width = 1, uint16_t height = 1)
 {
-    Bytes file { 0xFF, 0xD8, 0xFF, 0xC0, 0, uint8_t(8 + 3 * components), 8, 0, 1, 0, 1, components };
+    Bytes file { 0xFF, 0xD8, 0xFF, 0xC0, 0, uint8_t(8 + 3 * components), 8, uint8_t(height >> 8), uint8_t(height),
+        uint8_t(width >> 8), uint8_t(width), components };
     for (uint8_t c = 1; c <= components; ++c)
         file.insert(file.end(), { c, 0x11, 0 });
     file.insert(file.end(), { 0xFF, 0xDA, 0, uint8_t(6 + 2 * components), components });
@@ -33,6 +34,20 @@ TEST(JPEGCodecTest, HeaderTellsSizeAndKind)
     EXPECT_FALSE(CodecFor(BareHeader(4)));
     EXPECT_FALSE(CodecFor(Bytes { 0xFF, 0xD8, 0xFF, 0xD9, 0, 0 }));
     EXPECT_FALSE(CodecFor(Bytes(64, 0xFF)));
+    // Sizes: the largest side taken is 16384; nothing is empty.
+    struct SizeCase {
+        uint16_t width, height;
+        bool taken;
+    };
+    for (const SizeCase& c : { SizeCase { 16384, 16384, true }, SizeCase { 16385, 1, false },
+             SizeCase { 1, 16385, false }, SizeCase { 0, 1, false }, SizeCase { 1, 0, false } }) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        RefPointer<BitmapCodec> codec = CodecFor(BareHeader(3, c.width, c.height));
+        EXPECT_EQ(bool(codec), c.taken);
+        if (codec) {
+            EXPECT_EQ(codec->GetHeader()->width, c.width);
+        }
+    }
     // A header without tables reads; its decode fails without harm.
     RefPointer<BitmapCodec> bare = CodecFor(BareHeader(3));
     ASSERT_TRUE(bare);
