@@ -1,6 +1,15 @@
 #include "ScriptClasses.h"
 
+#include "controls/ControlClasses.h"
+#include "controls/FontCache.h"
+#include "controls/MessengerBlinkingButtonAugmentation.h"
 #include "controls/MessengerControlBridge.h"
+#include "controls/MessengerDravikCursor.h"
+#include "controls/MessengerHideOnEscAugmentation.h"
+#include "controls/MessengerNoClickThroughAugmentation.h"
+#include "controls/MessengerPlacementAugmentation.h"
+#include "controls/MessengerTextScrollAugmentation.h"
+#include "controls/MessengerViewport.h"
 #include "games/MessengerPadlockGameControl.h"
 #include "games/MessengerScrambleGameControl.h"
 #include "games/MessengerSimonSaysGameControl.h"
@@ -38,18 +47,32 @@ constexpr auto AsState = &AdoptScriptClass<MessengerStateFactoryHelper<T>>;
 
 // The class table, in its order: a class joins with one row at its place.
 const ScriptClassRow kScriptClasses[] = {
+    { u"Viewport", AsPlain<MessengerViewport> },
+    { u"FontCache", AsPlain<FontCache> },
     { u"StateGraph", AsGraph<MessengerStateGraph> },
     { u"State", AsState<MessengerState> },
     { u"FullscreenMovieState", AsState<MessengerFullscreenMovieState> },
     { u"RecursiveState", AsState<MessengerRecursiveState> },
     { u"NavigationStateGraph", AsGraph<NavigationStateGraph> },
     { u"NavigationState", AsState<NavigationState> },
+    { u"Control", AsPlain<ScriptedControl> },
+    { u"ButtonControl", AsPlain<ScriptedButtonControl> },
+    { u"CheckboxControl", AsPlain<ScriptedCheckboxControl> },
     { u"SoundControl", AsPlain<MessengerControlBridge<MessengerSoundControl, Control>> },
     { u"MovieControl", AsPlain<MessengerControlBridge<MessengerMovieControl, Control>> },
+    { u"TimerControl", AsPlain<ScriptedTimerControl> },
+    { u"LaunchWebBrowserControl", AsPlain<ScriptedLaunchWebBrowserControl> },
+    { u"DravikCursor", AsPlain<MessengerDravikCursor> },
+    { u"OnMessageControl", AsPlain<ScriptedOnMessageControl> },
     { u"AmbientMovieControl", AsPlain<MessengerControlBridge<MessengerAmbientMovieControl, Control>> },
     { u"ScrambleGame", AsPlain<MessengerControlBridge<MessengerScrambleGameControl, ScrambleGameControl>> },
     { u"SimonSaysGame", AsPlain<MessengerControlBridge<MessengerSimonSaysGameControl, SimonSaysGameControl>> },
     { u"PadlockGame", AsPlain<MessengerControlBridge<MessengerPadlockGameControl, PadlockGameControl>> },
+    { u"BlinkingButtonAugmentation", AsPlain<MessengerBlinkingButtonAugmentation> },
+    { u"TextScrollAugmentation", AsPlain<MessengerTextScrollAugmentation> },
+    { u"NoClickThroughAugmentation", AsPlain<MessengerNoClickThroughAugmentation> },
+    { u"PlacementAugmentation", AsPlain<MessengerPlacementAugmentation> },
+    { u"HideOnEscAugmentation", AsPlain<MessengerHideOnEscAugmentation> },
 };
 
 } // namespace

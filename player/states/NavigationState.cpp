@@ -1,6 +1,9 @@
 #include "states/NavigationState.h"
 
+#include "controls/MessengerControl.h"
 #include "core/ObjectRegistry.h"
+#include "render/Control.h"
+#include "render/ControlManager.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
 #include "script/ScriptKeyEnumerators.h"
@@ -57,12 +60,26 @@ bool NavigationState::CreateControls()
         return true;
     // The controls live on the viewport's content layer; without a viewport
     // the screen cannot be shown.
-    if (!ObjectRegistry::Instance().Get(kRegistryViewport)) {
+    RefPointer<Object> viewport = ObjectRegistry::Instance().Get(kRegistryViewport);
+    ControlManager* manager = viewport ? FindNearest<ControlManager>(*viewport) : nullptr;
+    Control* content = manager ? manager->GetContentLayer() : nullptr;
+    if (!content) {
         ReportStateError(kStateErrorNoViewport, Describe() + u" has controls but there is no viewport to show them");
         return false;
     }
-    ReportStateError(kStateErrorControl, Describe() + u": this player cannot make controls yet");
-    return false;
+    // The holder keeps the controls only while they are made; from then on
+    // the state's list is their one holder, so dropping it removes them.
+    RefPointer<Object> holder(new Object);
+    BasicArray<RefPointer<Control>> made;
+    bool created = MessengerControl::CreateControls(
+        *this, *content, GetScript(), GetSectionName(), String(u"Control"), *holder, made);
+    for (const RefPointer<Control>& control : made)
+        m_controls.push_back(RefPointer<Object>(control.Get()));
+    if (!created) {
+        ReportStateError(kStateErrorControl, String(u"The controls of ") + Describe() + u" cannot be made");
+        return false;
+    }
+    return true;
 }
 
 void NavigationState::DropControls()

@@ -50,7 +50,7 @@ public:
         if (found == World().bitmaps.end())
             return nullptr;
         World().loads.push_back(name);
-        return new TestBitmap(found->second.width, found->second.height, load->flags);
+        return new TestBitmap(found->second.width, found->second.height, load->flags, name);
     }
 };
 
@@ -155,7 +155,8 @@ Size TestBody::TextExtent()
     return { longest, lines * 20 };
 }
 
-TestBitmap::TestBitmap(float width, float height, uint32_t flags)
+TestBitmap::TestBitmap(float width, float height, uint32_t flags, std::string name)
+    : name(std::move(name))
 {
     m_info.width = width;
     m_info.height = height;

@@ -29,7 +29,7 @@ protected:
 // A bitmap of a size, with no pixels.
 class TestBitmap : public Bitmap {
 public:
-    TestBitmap(float width, float height, uint32_t flags);
+    TestBitmap(float width, float height, uint32_t flags, std::string name = {});
     BitmapInfo GetInfo() override { return m_info; }
     bool Lock(uint32_t) override { return true; }
     void Unlock() override { }
@@ -40,6 +40,7 @@ public:
     void AddUser(BaseControlBody*) override { }
     void RemoveUser(BaseControlBody*) override { }
     const BitmapInfo& Info() override { return m_info; }
+    const std::string name;
 
 private:
     BitmapInfo m_info;

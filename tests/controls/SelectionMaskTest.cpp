@@ -1,0 +1,107 @@
+#include "ControlsTestSupport.h"
+
+#include "controls/BitmapSelectionMask.h"
+#include "render/ControlBody.h"
+
+#include <string>
+
+using namespace KOLVO;
+using namespace KOLVO::Testing;
+
+namespace {
+
+// Drawn areas 1 and 2 on a background of 0.
+const std::vector<std::string> kMask = {
+    "00110",
+    "01120",
+    "00220",
+};
+
+class SelectionMaskTest : public ControlsTest {
+protected:
+    ControlBody* Make(const std::u16string& maskValue)
+    {
+        World().masks["mask.bmp"] = kMask;
+        std::u16string text = kScriptHeader;
+        text += u"[Viewport]\nClass = Viewport\nCursor = Pointer\nControl = A\n"
+                u"[A]\nClass = Control\nSize = 5, 3\nColor = 9, 9, 9\nSelectionMask = "
+            + maskValue + u"\n";
+        return MakeViewport(text.c_str()) ? BodyOf(u"A") : nullptr;
+    }
+
+    // The hits of every point of the body, as rows of '#' and '.'.
+    static std::vector<std::string> Hits(ControlBody& body, int width = 5, int height = 3)
+    {
+        std::vector<std::string> rows;
+        for (int y = 0; y < height; ++y) {
+            std::string row;
+            for (int x = 0; x < width; ++x)
+                row += body.HitTest({ x + 0.5f, y + 0.5f }) ? '#' : '.';
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+TEST_F(SelectionMaskTest, SelectorsChooseTheParts)
+{
+    struct Case {
+        const char16_t* value;
+        std::vector<std::string> hits;
+    };
+    const Case cases[] = {
+        { u"mask.bmp", { "##..#", "#...#", "##..#" } },
+        { u"mask.bmp, HotPixel(0)", { "##..#", "#...#", "##..#" } },
+        { u"mask.bmp, ColdPixel(0)", { "..##.", ".###.", "..##." } },
+        { u"mask.bmp, HotPixel(1)", { "..##.", ".##..", "....." } },
+        { u"mask.bmp, HotSpot(3, 1)", { ".....", "...#.", "..##." } },
+        { u"mask.bmp, ColdSpot(2, 0)", { "##..#", "#..##", "#####" } },
+        // The last selector wins.
+        { u"mask.bmp, HotPixel(1), ColdPixel(2)", { "#####", "###.#", "##..#" } },
+        // The rect moves the mask: its corner lies on the body's.
+        { u"mask.bmp, Rect(1, 1, 4, 3), HotPixel(2)", { "..#..", ".##..", "....." } },
+        { u"mask.bmp, Rect(1, 1, 4, 3), HotSpot(0, 0)", { "##...", ".....", "....." } },
+        // A rect without width counts as none.
+        { u"mask.bmp, Rect(2, 2, 2, 3), HotPixel(2)", { ".....", "...#.", "..##." } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String(c.value).ToUtf8());
+        viewport = nullptr;
+        ControlBody* body = Make(c.value);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(Hits(*body), c.hits);
+    }
+}
+
+TEST_F(SelectionMaskTest, OutsideTheMaskCountsAsNotEqual)
+{
+    World().masks["mask.bmp"] = kMask;
+    RefPointer<SelectionMaskValues> values;
+    struct Values : SelectionMaskValues {
+        Size GetValuesSize() override { return { 5, 3 }; }
+        uint8_t GetValue(int32_t x, int32_t y) override { return uint8_t(kMask[size_t(y)][size_t(x)] - '0'); }
+    };
+    values = new Values;
+    BitmapSelectionMask hot(values.Get(), { 1, 1, 4, 3 }, 0, true);
+    BitmapSelectionMask cold(values.Get(), { 1, 1, 4, 3 }, 0, false);
+    for (Point outside : { Point { -1, 0 }, Point { 3.5f, 0 }, Point { 0, 2.5f } }) {
+        EXPECT_FALSE(hot.HitTest(outside));
+        EXPECT_TRUE(cold.HitTest(outside));
+    }
+}
+
+TEST_F(SelectionMaskTest, BadValuesKeepTheControlFromLiving)
+{
+    for (const char16_t* value : {
+             u"missing.bmp",
+             u"mask.bmp, Rect(0, 0, 6, 3)",
+             u"mask.bmp, HotSpot(5, 0)",
+             u"mask.bmp, Rect(1, 1, 4, 3), ColdSpot(3, 0)",
+         }) {
+        SCOPED_TRACE(String(value).ToUtf8());
+        viewport = nullptr;
+        EXPECT_EQ(Make(value), nullptr);
+    }
+}
+
+} // namespace
