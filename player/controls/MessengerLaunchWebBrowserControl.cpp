@@ -48,16 +48,18 @@ bool MessengerLaunchWebBrowserControl::Launch(const String& target, bool termina
 
 int MessengerLaunchWebBrowserControl::Execute(const Fragment& action, Messenger* sender)
 {
+    FragmentStream args(action);
+    // The built-in "Terminate" would end the title at once; for this
+    // control the word sets whether a launch ends it.
+    if (Is(action, u"Terminate")) {
+        args.ReadBool(m_terminate);
+        return kActionDone;
+    }
     int result = MessengerControl::Execute(action, sender);
     if (result != kActionNotHandled)
         return result;
-    FragmentStream args(action);
     if (Is(action, u"URL")) {
         args.ReadString(m_url);
-        return kActionDone;
-    }
-    if (Is(action, u"Terminate")) {
-        args.ReadBool(m_terminate);
         return kActionDone;
     }
     if (Is(action, u"Launch")) {
