@@ -16,7 +16,9 @@
 #include "render/FreeTypeFontFactory.h"
 #include "support/TestSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace KOLVO::Testing {
 
@@ -127,7 +129,11 @@ void UseTestFonts()
     std::string mkdir = "mkdir -p '" + folder + "'";
     if (std::system(mkdir.c_str()) != 0)
         return;
-    WriteFile(conf, text);
+    // Tests run in parallel processes: each writes its own copy and renames
+    // it over the shared one, so no reader sees half a file.
+    std::string own = conf + "." + std::to_string(getpid());
+    WriteFile(own, text);
+    std::rename(own.c_str(), conf.c_str());
     setenv("FONTCONFIG_FILE", conf.c_str(), 1);
 }
 
