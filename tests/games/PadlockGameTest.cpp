@@ -155,4 +155,16 @@ TEST(PadlockGame, APadMustNameAControlWithPositions)
     }
 }
 
+TEST(PadlockGame, BecomingLiveAgainKeepsThePads)
+{
+    Padlock lock("Pad = :Ten, 10\nPad = :Four, 4\nCode = 1, 3\n");
+    lock.Send(u"Play");
+    lock.Send(u"PadChange(1)");
+    ASSERT_TRUE(lock.Send(u"Active(false)"));
+    ASSERT_TRUE(lock.Send(u"Active(true)"));
+    ASSERT_TRUE(lock.IsLive());
+    EXPECT_EQ(lock.Values(), "0 1 ");
+    EXPECT_EQ(lock.Game().GetPads()[1].code, 3u);
+}
+
 } // namespace

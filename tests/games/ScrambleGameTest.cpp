@@ -222,4 +222,23 @@ TEST(ScrambleGame, PauseClosesTheBoardAndPlayOpensIt)
     EXPECT_TRUE(puzzle.CatcherEnabled());
 }
 
+TEST(ScrambleGame, BecomingLiveAgainKeepsTheBoardAndHidesThePicture)
+{
+    Puzzle puzzle("Bitmap = board-100x100.bmp\nRows = 2\nColumns = 2\n");
+    puzzle.world.Send(puzzle.Messenger(), u"Reset");
+    std::string shuffled = puzzle.Arrangement();
+    ASSERT_TRUE(puzzle.world.Send(puzzle.Messenger(), u"Active(false)"));
+    ASSERT_TRUE(puzzle.world.Send(puzzle.Messenger(), u"Active(true)"));
+    ASSERT_TRUE(puzzle.IsLive());
+    EXPECT_EQ(puzzle.Arrangement(), shuffled);
+    RefPointer<Bitmap> picture;
+    Rect source;
+    puzzle.Game().GetBody()->GetBitmap(picture, source);
+    EXPECT_FALSE(picture);
+    size_t children = 0;
+    for (ControlBody* child = puzzle.Game().GetBody()->GetFirstChild(); child; child = child->GetNextSibling())
+        ++children;
+    EXPECT_EQ(children, 5u) << "four tiles and the click catcher";
+}
+
 } // namespace

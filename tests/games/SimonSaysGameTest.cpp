@@ -263,4 +263,15 @@ TEST(SimonSaysGame, ResetDuringTheShowStartsItAgain)
     EXPECT_EQ(table.Lit(), expected);
 }
 
+TEST(SimonSaysGame, BecomingLiveAgainKeepsButtonsAndStages)
+{
+    Table table(kThreeButtons);
+    ASSERT_TRUE(table.world.Send(table.Messenger(), u"Active(false)"));
+    ASSERT_TRUE(table.world.Send(table.Messenger(), u"Active(true)"));
+    ASSERT_TRUE(table.IsLive());
+    EXPECT_EQ(table.Game().ButtonCount(), 3u);
+    EXPECT_EQ(table.Game().GetStageEnds().size(), 4u);
+    EXPECT_EQ(table.Game().GetButton(0)->GetButton()->LookCount(), 5u);
+}
+
 } // namespace
