@@ -45,6 +45,17 @@ void FuzzCodec(const uint8_t* data, size_t size)
         writer->Attach(out.Get());
         writer->Encode(target);
     }
+    // A target larger than the image whose rows run upward in memory, as a
+    // bitmap stored bottom-up gives it.
+    const uint32_t pitch = (width + 1) * 4;
+    std::vector<uint8_t> pixels(size_t(pitch) * (height + 1));
+    BitmapInfo upward;
+    upward.pixels = pixels.data() + size_t(pitch) * height;
+    upward.width = float(width + 1);
+    upward.height = float(height + 1);
+    upward.pitch = -int32_t(pitch);
+    upward.format = kPixelFormatXRGB8888;
+    codec->Decode(upward, nullptr);
 }
 
 } // namespace KOLVO
