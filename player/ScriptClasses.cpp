@@ -22,6 +22,7 @@
 #include "messenger/MessengerFactory.h"
 #include "messenger/MessengerFactoryHelpers.h"
 #include "render/Control.h"
+#include "render/RenderRegistration.h"
 #include "states/MessengerFullscreenMovieState.h"
 #include "states/MessengerRecursiveState.h"
 #include "states/MessengerState.h"
@@ -79,6 +80,9 @@ const ScriptClassRow kScriptClasses[] = {
 
 bool RegisterScriptClasses()
 {
+    // Selection masks load through the root factory; a refusal leaves
+    // controls without masks, which their loads report.
+    RegisterBitmapMaskFactory();
     MessengerFactory* factory = FindMessengerFactory();
     if (!factory)
         return false;

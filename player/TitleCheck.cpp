@@ -1,6 +1,8 @@
 #include "TitleCheck.h"
 
 #include "TitleCheckGames.h"
+#include "TitleCheckKeys.h"
+#include "TitleCheckScreens.h"
 
 #include "app/MessengerDiagnosis.h"
 #include "app/ScrappStateGraph.h"
@@ -25,11 +27,7 @@ namespace KOLVO {
 namespace {
 
 const String kApp(u"App");
-
-String Quoted(const String& text)
-{
-    return String(u"\"") + text + u"\"";
-}
+const String kViewport(u"Viewport");
 
 String NativeName(const Path& path)
 {
@@ -61,42 +59,14 @@ bool IsStateClass(const String& name)
     return IsOneOf(name, { u"State", u"RecursiveState", u"NavigationState", u"FullscreenMovieState" });
 }
 
-// The keys of a section in file order, each with its fragments (empty when
-// the value does not parse, which the load has noted) and its occurrence.
-struct KeyValue {
-    String name;
-    BasicArray<Fragment> fragments;
-    uint32_t occurrence;
-};
-
-std::vector<KeyValue> KeysOf(Script& script, const String& section)
-{
-    std::vector<KeyValue> keys;
-    std::map<String, uint32_t> seen;
-    Script::Section* found = script.FindSection(section);
-    if (!found)
-        return keys;
-    for (Script::Key* key : found->keys) {
-        KeyValue value { key->name, {}, seen[Lower(key->name)]++ };
-        ParseFragments(key->value, value.fragments);
-        keys.push_back(std::move(value));
-    }
-    return keys;
-}
-
-String FirstText(const BasicArray<Fragment>& fragments)
-{
-    return fragments.empty() ? String() : fragments.front().TextString();
-}
-
 // The checks of the state graph classes: the state list, "AutoAction" and
 // "Action", as the graph's build reads them.
 void CheckGraph(TitleCheck& check, Script& script, const String& section)
 {
     std::map<String, StateKind> declared;
     uint32_t starts = 0;
-    std::vector<KeyValue> keys = KeysOf(script, section);
-    for (const KeyValue& key : keys) {
+    std::vector<TitleKeyValue> keys = TitleKeysOf(script, section);
+    for (const TitleKeyValue& key : keys) {
         StateKind kind;
         if (key.name.EqualsNoCase(String(u"StartState")))
             kind = StateKind::Start;
@@ -107,7 +77,7 @@ void CheckGraph(TitleCheck& check, Script& script, const String& section)
         else
             continue;
         TitleCheck::Place place { &script, section, key.name, key.occurrence };
-        String name = FirstText(key.fragments);
+        String name = TitleFirstText(key.fragments);
         if (name.IsEmpty()) {
             check.Problem(place, key.name + u" has no state name");
             continue;
@@ -115,18 +85,18 @@ void CheckGraph(TitleCheck& check, Script& script, const String& section)
         if (kind == StateKind::Start && ++starts == 2)
             check.Problem(place, String(u"a second StartState: a graph has one"));
         if (!declared.emplace(Lower(name), kind).second) {
-            check.Problem(place, String(u"the state ") + Quoted(name) + u" is listed twice");
+            check.Problem(place, String(u"the state ") + TitleQuoted(name) + u" is listed twice");
             continue;
         }
         check.Follow(name, place, TitleCheck::Expect::State);
     }
     if (starts == 0)
         check.Problem(
-            { &script, section, String(), 0 }, String(u"the graph ") + Quoted(section) + u" has no StartState");
+            { &script, section, String(), 0 }, String(u"the graph ") + TitleQuoted(section) + u" has no StartState");
 
     std::set<int32_t> autoNumbers;
     std::set<std::pair<String, int32_t>> actions;
-    for (const KeyValue& key : keys) {
+    for (const TitleKeyValue& key : keys) {
         bool isAuto = key.name.EqualsNoCase(String(u"AutoAction"));
         if (!isAuto && !key.name.EqualsNoCase(String(u"Action")))
             continue;
@@ -145,13 +115,13 @@ void CheckGraph(TitleCheck& check, Script& script, const String& section)
             if ((name == &from && isAuto) || declared.count(Lower(*name)))
                 continue;
             check.Problem(place,
-                key.name + u" names " + (name->IsEmpty() ? String(u"no state") : Quoted(*name))
+                key.name + u" names " + (name->IsEmpty() ? String(u"no state") : TitleQuoted(*name))
                     + u", which is not a state of the graph");
         }
         if (isAuto ? !autoNumbers.insert(number).second : !actions.insert({ Lower(from), number }).second) {
             String text = key.name + u" ";
             if (!isAuto)
-                text += Quoted(from) + u", ";
+                text += TitleQuoted(from) + u", ";
             text.AppendInt(number);
             check.Problem(place, text + u" is declared twice");
         }
@@ -163,10 +133,10 @@ void CheckRecursiveState(TitleCheck& check, Script& script, const String& sectio
     String graph;
     Script* graphScript = nullptr;
     std::set<String> mapped;
-    for (const KeyValue& key : KeysOf(script, section)) {
+    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
         TitleCheck::Place place { &script, section, key.name, key.occurrence };
         if (key.name.EqualsNoCase(String(u"Graph")) && key.occurrence == 0) {
-            graph = FirstText(key.fragments);
+            graph = TitleFirstText(key.fragments);
             if (graph.IsEmpty()) {
                 check.Problem(place, String(u"Graph has no name"));
                 continue;
@@ -175,7 +145,7 @@ void CheckRecursiveState(TitleCheck& check, Script& script, const String& sectio
             graphScript = MessengerFactory::DefiningScript(graph, &script);
         }
     }
-    for (const KeyValue& key : KeysOf(script, section)) {
+    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
         if (!key.name.EqualsNoCase(String(u"AutoProgress")))
             continue;
         TitleCheck::Place place { &script, section, key.name, key.occurrence };
@@ -183,34 +153,30 @@ void CheckRecursiveState(TitleCheck& check, Script& script, const String& sectio
             check.Problem(place, String(u"AutoProgress needs a Graph to take its end states from"));
             continue;
         }
-        String name = FirstText(key.fragments);
+        String name = TitleFirstText(key.fragments);
         if (!graphScript)
             continue;
         bool isEnd = false;
-        for (const KeyValue& state : KeysOf(*graphScript, graph))
+        for (const TitleKeyValue& state : TitleKeysOf(*graphScript, graph))
             isEnd = isEnd
-                || (state.name.EqualsNoCase(String(u"EndState")) && FirstText(state.fragments).EqualsNoCase(name));
+                || (state.name.EqualsNoCase(String(u"EndState")) && TitleFirstText(state.fragments).EqualsNoCase(name));
         if (!isEnd)
             check.Problem(place,
-                String(u"AutoProgress names ") + Quoted(name) + u", which is no EndState of the Graph "
-                    + Quoted(graph));
+                String(u"AutoProgress names ") + TitleQuoted(name) + u", which is no EndState of the Graph "
+                    + TitleQuoted(graph));
         else if (!mapped.insert(Lower(name)).second)
-            check.Problem(place, String(u"AutoProgress maps ") + Quoted(name) + u" twice");
+            check.Problem(place, String(u"AutoProgress maps ") + TitleQuoted(name) + u" twice");
     }
 }
 
 void CheckNavigationState(TitleCheck& check, Script& script, const String& section)
 {
-    bool controls = false;
-    for (const KeyValue& key : KeysOf(script, section)) {
+    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
         TitleCheck::Place place { &script, section, key.name, key.occurrence };
         if (key.name.EqualsNoCase(String(u"OnMessage")) && key.fragments.empty())
             check.Problem(place, String(u"OnMessage has no message name"));
-        if (key.name.EqualsNoCase(String(u"Control")) && !controls) {
-            controls = true;
-            check.Problem(place, String(u"the screen's controls cannot be shown by this player yet"));
-        }
     }
+    FollowControls(check, script, section);
 }
 
 using ClassRule = void (*)(TitleCheck&, Script&, const String&);
@@ -224,6 +190,8 @@ const std::map<String, ClassRule>& ClassRules()
         { String(u"NavigationStateGraph"), &CheckGraph },
         { String(u"RecursiveState"), &CheckRecursiveState },
         { String(u"NavigationState"), &CheckNavigationState },
+        { String(u"FullscreenMovieState"), &CheckFullscreenMovieState },
+        { String(u"Viewport"), &CheckViewport },
     };
     return rules;
 }
@@ -302,7 +270,7 @@ void TitleCheck::Problem(const Place& place, const String& text)
 String TitleCheck::Describe(const Place& place) const
 {
     const Loaded* loaded = Find(place.script);
-    return String(u"section ") + Quoted(place.section) + u" of " + Quoted(loaded ? loaded->file : String());
+    return String(u"section ") + TitleQuoted(place.section) + u" of " + TitleQuoted(loaded ? loaded->file : String());
 }
 
 void TitleCheck::CheckValues(Loaded& loaded)
@@ -333,7 +301,7 @@ Script* TitleCheck::Load(const Path& path, const Place* from)
         if (!path.IsFile() && from) {
             problem = TitleProblem();
             Place place = *from;
-            Problem(place, String(u"names ") + Quoted(loaded->file) + u", which cannot be read");
+            Problem(place, String(u"names ") + TitleQuoted(loaded->file) + u", which cannot be read");
             return nullptr;
         }
         m_problems.push_back(problem);
@@ -404,7 +372,7 @@ Script* TitleCheck::Defining(const String& name, Script* script, const Place& fr
         Path path;
         if (!ResolveFile(defined->front(), path)) {
             Problem(place,
-                String(u"Defined names ") + Quoted(defined->front().TextString())
+                String(u"Defined names ") + TitleQuoted(defined->front().TextString())
                     + u", which is not on the search path");
             return nullptr;
         }
@@ -413,7 +381,7 @@ Script* TitleCheck::Defining(const String& name, Script* script, const Place& fr
             return nullptr;
         for (Script* earlier : visited) {
             if (earlier == next || ++hops > 64) {
-                Problem(place, String(u"Defined leads round in a circle back to ") + Quoted(Find(next)->file));
+                Problem(place, String(u"Defined leads round in a circle back to ") + TitleQuoted(Find(next)->file));
                 return nullptr;
             }
         }
@@ -434,13 +402,15 @@ void TitleCheck::CheckObject(const Pending& pending)
     if (!script)
         return;
     const Loaded* loaded = Find(script);
-    String key = (loaded ? loaded->file : String()) + u"\n" + Lower(pending.name);
+    // An object named where it must be something else is looked at again.
+    String key = (loaded ? loaded->file : String()) + u"\n" + Lower(pending.name) + u"\n";
+    key.AppendUInt64(uint64_t(pending.expect));
     if (!m_visited.insert(key).second)
         return;
     if (!script->FindSection(pending.name)) {
         Problem(pending.from,
-            String(u"names the section ") + Quoted(pending.name) + u", which is missing"
-                + (script != pending.from.script ? String(u" from ") + Quoted(loaded->file) : String()));
+            String(u"names the section ") + TitleQuoted(pending.name) + u", which is missing"
+                + (script != pending.from.script ? String(u" from ") + TitleQuoted(loaded->file) : String()));
         return;
     }
     Place section { script, pending.name, String(), 0 };
@@ -449,27 +419,47 @@ void TitleCheck::CheckObject(const Pending& pending)
     if (script->GetKey(pending.name, String(u"Class"), classKey))
         FragmentStream(*classKey).ReadString(className);
     if (className.IsEmpty()) {
-        Problem(section, String(u"the section ") + Quoted(pending.name) + u" has no Class");
+        Problem(section, String(u"the section ") + TitleQuoted(pending.name) + u" has no Class");
         return;
     }
     Place classPlace { script, pending.name, String(u"Class"), 0 };
     MessengerFactory* factory = FindMessengerFactory();
     if (!factory || !factory->FindClass(className)) {
-        Problem(classPlace, String(u"the Class ") + Quoted(className) + u" is not known to this player");
+        Problem(classPlace, String(u"the Class ") + TitleQuoted(className) + u" is not known to this player");
         return;
     }
     if (pending.expect == Expect::StateGraph && !IsGraphClass(className)) {
-        Problem(
-            classPlace, Quoted(pending.name) + u" must be a StateGraph or NavigationStateGraph, not a " + className);
+        Problem(classPlace,
+            TitleQuoted(pending.name) + u" must be a StateGraph or NavigationStateGraph, not a " + className);
         return;
     }
     if (pending.expect == Expect::State && !IsStateClass(className)) {
-        Problem(classPlace, Quoted(pending.name) + u" must be a state, not a " + className);
+        Problem(classPlace, TitleQuoted(pending.name) + u" must be a state, not a " + className);
         return;
+    }
+    struct Kind {
+        Expect expect;
+        bool (*is)(const String&);
+        const char16_t* what;
+    };
+    static const Kind kinds[] = {
+        { Expect::Viewport, [](const String& name) { return name == String(u"Viewport"); }, u"a Viewport" },
+        { Expect::FontCache, [](const String& name) { return name == String(u"FontCache"); }, u"a FontCache" },
+        { Expect::Cursor, &IsCursorClass, u"a cursor" },
+        { Expect::Control, &IsControlClass, u"a control" },
+        { Expect::Augmentation, &IsAugmentationClass, u"an augmentation" },
+    };
+    for (const Kind& kind : kinds) {
+        if (pending.expect == kind.expect && !kind.is(className)) {
+            Problem(classPlace, TitleQuoted(pending.name) + u" must be " + kind.what + u", not a " + className);
+            return;
+        }
     }
     auto rule = ClassRules().find(className);
     if (rule != ClassRules().end())
         rule->second(*this, *script, pending.name);
+    else if (IsControlClass(className) || IsCursorClass(className))
+        CheckControl(*this, *script, pending.name);
     if (IsGameClass(className))
         CheckGameKeys(*this, *script, pending.name, className);
 }
@@ -513,14 +503,14 @@ bool TitleCheck::CheckApp()
             m_secondaryRoot = std::make_unique<Path>(disc);
     }
 
-    for (const KeyValue& key : KeysOf(*m_start, kApp)) {
+    for (const TitleKeyValue& key : TitleKeysOf(*m_start, kApp)) {
         if (!key.name.EqualsNoCase(String(u"SearchPath")))
             continue;
         for (const Fragment& entry : key.fragments) {
             String group = entry.HasChildren() ? entry.Children().front().TextString() : String();
             if (!m_searchPath->FindGroup(group))
                 Problem(at(u"SearchPath", key.occurrence),
-                    String(u"the SearchPath folder ") + Quoted(entry.TextString()) + u" names no group"
+                    String(u"the SearchPath folder ") + TitleQuoted(entry.TextString()) + u" names no group"
                         + u" (Primary, User, Shared or Secondary)");
             else
                 m_searchPath->AddPath(entry);
@@ -542,9 +532,18 @@ bool TitleCheck::CheckApp()
                 folder.SetText(SubString(folder.TextString() + u"/" + language), folder.IsQuoted());
             if (!m_searchPath->AddPath(folder))
                 Problem(at(u"Locale"),
-                    String(u"the Locale folder ") + Quoted(folder.TextString())
+                    String(u"the Locale folder ") + TitleQuoted(folder.TextString())
                         + u" cannot be added, which stops the title");
         }
+    }
+
+    String fonts;
+    ReadKey(*m_start, kApp, String(u"Fonts"), fonts);
+    if (fonts.IsEmpty()) {
+        Problem(app, String(u"the section [App] has no Fonts, which the viewport needs"));
+    } else {
+        m_fontScript = Defining(fonts, m_start, at(u"Fonts"));
+        Follow(fonts, at(u"Fonts"), Expect::FontCache);
     }
 
     BasicArray<Fragment>* graph = nullptr;
@@ -575,7 +574,7 @@ void TitleCheck::TryBuild()
     if (!dynamic_cast<ScrappStateGraph*>(made.Get())) {
         String why = NewestFailure();
         Problem(m_graphPlace,
-            String(u"the Graph ") + Quoted(m_graphName) + u" does not build: "
+            String(u"the Graph ") + TitleQuoted(m_graphName) + u" does not build: "
                 + (why.IsEmpty() ? UnmadeMessengerReason(m_graphName, m_start) : why));
     }
 }
@@ -594,16 +593,21 @@ bool TitleCheck::Check(const String& startArgument)
     m_start = Load(path, nullptr);
     if (!m_start)
         return false;
-    if (CheckApp()) {
+    bool app = CheckApp();
+    if (!m_start->FindSection(kViewport))
+        m_problems.push_back({ Find(m_start)->file.ToUtf8(), 0,
+            "the start script has no section [Viewport], which opens the title's screen" });
+    else
+        Follow(kViewport, { m_start, kViewport, String(), 0 }, Expect::Viewport);
+    if (app)
         Follow(m_graphName, m_graphPlace, Expect::StateGraph);
-        while (!m_pending.empty()) {
-            Pending next = m_pending.front();
-            m_pending.erase(m_pending.begin());
-            CheckObject(next);
-        }
-        if (m_problems.empty())
-            TryBuild();
+    while (!m_pending.empty()) {
+        Pending next = m_pending.front();
+        m_pending.erase(m_pending.begin());
+        CheckObject(next);
     }
+    if (app && m_problems.empty())
+        TryBuild();
     // File by file in the order they were met, and line by line in each.
     std::vector<std::string> files;
     for (const TitleProblem& problem : m_problems)

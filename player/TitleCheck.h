@@ -60,7 +60,7 @@ public:
         uint32_t occurrence { 0 };
     };
     // What a named object must be.
-    enum class Expect { Anything, StateGraph, State };
+    enum class Expect { Anything, StateGraph, State, Viewport, FontCache, Cursor, Control, Augmentation };
 
     // For the checks of each class: a problem at a place, and an object
     // named there that is checked in its turn.
@@ -70,6 +70,8 @@ public:
     // null (with the problem noted) when there is none.
     Script* Defining(const String& name, Script* script, const Place& from);
     String Describe(const Place& place) const;
+    // The script the font sections are read from; null before it is known.
+    Script* FontScript() const { return m_fontScript; }
 
 private:
     struct Loaded {
@@ -92,6 +94,7 @@ private:
 
     std::vector<std::unique_ptr<Loaded>> m_scripts;
     Script* m_start { nullptr };
+    Script* m_fontScript { nullptr };
     String m_graphName;
     Place m_graphPlace;
     std::unique_ptr<Path> m_primaryRoot;

@@ -29,13 +29,20 @@ std::string Quoted(const std::string& text)
     return quoted + "'";
 }
 
+// The screen a title opens, for the end of its start script; its "App"
+// section names the font cache with "Fonts = Fonts".
+const std::string kScreen = "\n[Viewport]\nClass = Viewport\nSize = 64, 48\nCursor = Pointer\n"
+                            "[Pointer]\nClass = DravikCursor\n[Fonts]\nClass = FontCache\n";
+
 // Runs the player headless with its own data folder.
 class PlayerProgramTest : public ::testing::Test {
 protected:
     Outcome Play(const std::string& arguments)
     {
-        std::string command = Quoted(BinaryPath("bin/player")) + " --headless --fixed-clock --data-dir "
-            + Quoted(data.Path()) + " " + arguments + " >" + Quoted(scratch / "out") + " 2>" + Quoted(scratch / "err");
+        // A title that does not end fails the test instead of stopping it.
+        std::string command = "timeout 120 " + Quoted(BinaryPath("bin/player"))
+            + " --headless --fixed-clock --data-dir " + Quoted(data.Path()) + " " + arguments + " >"
+            + Quoted(scratch / "out") + " 2>" + Quoted(scratch / "err");
         int status = std::system(command.c_str());
         return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(scratch / "out"), ReadText(scratch / "err") };
     }
@@ -79,14 +86,15 @@ TEST_F(PlayerProgramTest, TitleMovesOnToItsEndAndKeepsWhatItsActionsWrote)
 TEST_F(PlayerProgramTest, TitlesThatCannotStart)
 {
     std::string product = Product("Cannot Start");
-    std::string app = "[App]\nProductName = " + product + "\n";
+    std::string app = "[App]\nProductName = " + product + "\nFonts = Fonts\n";
     // The start script (none when empty) and what the line says.
     const std::string cases[][2] = {
         { "", "does not exist" },
         { "[App]\nGraph = Main\n", "has no ProductName" },
-        { app + "Graph = Main\n[Main]\nClass = Button\n", "the Class \"Button\" of section \"Main\"" },
-        { app + "SearchPath = Data(Primary\n", "does not parse (line 3)" },
-        { app, "has no Graph" },
+        { app + "Graph = Main\n[Main]\nClass = Button\n" + kScreen, "the Class \"Button\" of section \"Main\"" },
+        { app + "SearchPath = Data(Primary\n", "does not parse (line 4)" },
+        { app + kScreen, "has no Graph" },
+        { app + "Graph = Main\n", "no section \"Viewport\"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
@@ -104,9 +112,10 @@ TEST_F(PlayerProgramTest, SecondCopyIsRefused)
 {
     std::string product = Product("Running");
     std::string start = Title("[App]\nProductName = " + product
-        + "\nGraph = Main\n[Main]\nClass = StateGraph\n"
+        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\n"
           "StartState = A\nEndState = B\nAction = A, 0, B\n[A]\nClass = NavigationState\n"
-          "OpenAction = Progress\n[B]\nClass = State\n");
+          "OpenAction = Progress\n[B]\nClass = State\n"
+        + kScreen);
     {
         // The first copy as the launcher and the player see it.
         std::unique_ptr<InstanceLock> running
@@ -125,8 +134,9 @@ TEST_F(PlayerProgramTest, SecondCopyIsRefused)
 TEST_F(PlayerProgramTest, BuiltInEndStateEndsWithFailure)
 {
     std::string start = Title("[App]\nProductName = " + Product("Lost")
-        + "\nGraph = Main\n[Main]\nClass = StateGraph\n"
-          "StartState = A\n[A]\nClass = NavigationState\nOpenAction = Progress(4)\n");
+        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\n"
+          "StartState = A\n[A]\nClass = NavigationState\nOpenAction = Progress(4)\n"
+        + kScreen);
     Outcome run = Play(start);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(Lines(run.err), 1u) << run.err;
@@ -136,14 +146,15 @@ TEST_F(PlayerProgramTest, BuiltInEndStateEndsWithFailure)
 TEST_F(PlayerProgramTest, CheckListsProblemsWithFilesAndLines)
 {
     std::string start = Title("[App]\nProductName = " + Product("Checked")
-        + "\nGraph = Main\n"
+        + "\nFonts = Fonts\nGraph = Main\n"
           "[Main]\nClass = StateGraph\nStartState = A\nState = Gone\n"
-          "[A]\nClass = State\nBroken = (\n");
+          "[A]\nClass = State\nBroken = (\n"
+        + kScreen);
     Outcome run = Play("--check " + start);
     EXPECT_EQ(run.code, 1) << run.out << run.err;
     std::string file = title / "Start.ini";
-    EXPECT_NE(run.out.find(file + ":7: names the section \"Gone\", which is missing"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(file + ":10: the value of Broken does not parse"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(file + ":8: names the section \"Gone\", which is missing"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(file + ":11: the value of Broken does not parse"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("2 problems found"), std::string::npos) << run.out;
     // Nothing was made for the title.
     EXPECT_FALSE(std::filesystem::exists(data / "KOLVO Company"));
@@ -151,4 +162,19 @@ TEST_F(PlayerProgramTest, CheckListsProblemsWithFilesAndLines)
     run = Play("--check " + Quoted(SourcePath("tests/titles/Flow/Start.ini")));
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("no problems found"), std::string::npos) << run.out;
+}
+
+// A title resting on a screen ends when its window closes, as a normal end.
+TEST_F(PlayerProgramTest, ClosingTheWindowEndsTheTitle)
+{
+    std::string start = Title("[App]\nProductName = " + Product("Closed")
+        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = Rest\n"
+          "[Rest]\nClass = NavigationState\nOpenAction = SetUserSetting(Seen(Rest), yes)\n"
+        + kScreen);
+    WriteFile(scratch / "input.txt", "5 close\n");
+    Outcome run = Play("--input " + Quoted(scratch / "input.txt") + " " + start);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::string settings = ReadText(data / ("KOLVO Company/" + Product("Closed") + "/UserData.ini"));
+    EXPECT_NE(settings.find("Seen=yes"), std::string::npos) << settings;
 }

@@ -12,7 +12,11 @@ using namespace KOLVO::Testing;
 
 namespace {
 
-const char* kApp = "[App]\nProductName = Checked\nSearchPath = Scripts(Primary)\nGraph = Main\n";
+const char* kApp = "[App]\nProductName = Checked\nSearchPath = Scripts(Primary)\nGraph = Main\nFonts = Fonts\n";
+// The screen every title needs, after the rest of the start script so that
+// the lines of the cases stay where they are written.
+const char* kScreen = "\n[Viewport]\nClass = Viewport\nCursor = Pointer\n[Pointer]\nClass = DravikCursor\n"
+                      "[Fonts]\nClass = FontCache\n";
 
 // The problems of a title, as "file:line: text" with the file relative to
 // the title's folder.
@@ -20,7 +24,7 @@ std::vector<std::string> Check(const std::map<std::string, std::string>& files)
 {
     TempFolder title;
     for (const auto& [name, text] : files)
-        WriteFile(title / name, text);
+        WriteFile(title / name, name == "Start.ini" && text.rfind(kApp, 0) == 0 ? text + kScreen : text);
     TitleCheck check;
     check.Check(String::FromUtf8(title / "Start.ini"));
     std::vector<std::string> lines;
@@ -67,8 +71,9 @@ TEST(TitleCheck, CleanTitlesHaveNoProblems)
 TEST(TitleCheck, StartScriptProblems)
 {
     ExpectProblems(Check({ { "Other.ini", "" } }), { "Start.ini: the start script does not exist" });
-    ExpectProblems(
-        Check({ { "Start.ini", "[Title]\nName = x\n" } }), { "Start.ini: the start script has no section [App]" });
+    ExpectProblems(Check({ { "Start.ini", "[Title]\nName = x\n" } }),
+        { "Start.ini: the start script has no section [App]",
+            "Start.ini: the start script has no section [Viewport]" });
     ExpectProblems(Check({ { "Start.ini", "[App]\n/* never closed\nProductName = x\n" } }),
         { "Start.ini:2: a comment is not closed" });
     ExpectProblems(Check({ { "Start.ini",
@@ -80,6 +85,8 @@ TEST(TitleCheck, StartScriptProblems)
             "Start.ini:3: the Locale folder \"\" cannot be added",
             "Start.ini:4: SecondaryVolumeIdent holds a character that is not ASCII",
             "Start.ini:5: Graph must hold exactly one name",
+            "Start.ini:1: the section [App] has no Fonts",
+            "Start.ini: the start script has no section [Viewport]",
         });
 }
 
@@ -92,8 +99,8 @@ TEST(TitleCheck, EveryBadValueIsListed)
                                      "StartState = A\nOther = \"open\n[A]\nDefined = A.ini\n" },
                        { "Scripts/A.ini", "; a comment\n[A]\nClass = State\nWorse = ((\n" } }),
         {
-            "Start.ini:5: the value of Bad does not parse",
-            "Start.ini:10: the value of Other does not parse",
+            "Start.ini:6: the value of Bad does not parse",
+            "Start.ini:11: the value of Other does not parse",
             "Scripts/A.ini:4: the value of Worse does not parse",
         });
 }
@@ -103,30 +110,30 @@ TEST(TitleCheck, NamesAndClassesOfTheGraph)
     ExpectProblems(Check({ { "Start.ini",
                                std::string(kApp)
                                    + "[Main]\nClass = NavigationStateGraph\n"
-                                     "StartState = A\n" // 7
-                                     "State = Gone\n" // 8
-                                     "State = B\n" // 9
-                                     "State = C\n" // 10
-                                     "State = D\n" // 11
-                                     "State = E\n" // 12
-                                     "State = F\n" // 13
-                                     "State = G\n" // 14
-                                     "[A]\nClass = State\n" // 15
-                                     "[B]\nClass = buttoncontrol\n" // 17, 18
-                                     "[C]\nDefined = Nowhere.ini\n" // 19, 20
-                                     "[D]\nTag = no class\n" // 21
-                                     "[E]\nClass = StateGraph\n" // 23, 24
-                                     "[F]\nDefined = F.ini\n" // 25, 26
-                                     "[G]\nDefined = G1.ini\n" }, // 27, 28
+                                     "StartState = A\n" // 8
+                                     "State = Gone\n" // 9
+                                     "State = B\n" // 10
+                                     "State = C\n" // 11
+                                     "State = D\n" // 12
+                                     "State = E\n" // 13
+                                     "State = F\n" // 14
+                                     "State = G\n" // 15
+                                     "[A]\nClass = State\n" // 16
+                                     "[B]\nClass = buttoncontrol\n" // 18, 19
+                                     "[C]\nDefined = Nowhere.ini\n" // 20, 21
+                                     "[D]\nTag = no class\n" // 22
+                                     "[E]\nClass = StateGraph\n" // 24, 25
+                                     "[F]\nDefined = F.ini\n" // 26, 27
+                                     "[G]\nDefined = G1.ini\n" }, // 28, 29
                        { "Scripts/F.ini", "[Other]\nClass = State\n" }, { "Scripts/G1.ini", "[G]\nDefined = G2.ini\n" },
                        { "Scripts/G2.ini", "[G]\nDefined = G1.ini\n" } }),
         {
-            "Start.ini:8: names the section \"Gone\", which is missing",
-            "Start.ini:18: the Class \"buttoncontrol\" is not known to this player",
-            "Start.ini:20: Defined names \"Nowhere.ini\", which is not on the search path",
-            "Start.ini:21: the section \"D\" has no Class",
-            "Start.ini:24: \"E\" must be a state, not a StateGraph",
-            "Start.ini:13: names the section \"F\", which is missing from",
+            "Start.ini:9: names the section \"Gone\", which is missing",
+            "Start.ini:19: the Class \"buttoncontrol\" is not known to this player",
+            "Start.ini:21: Defined names \"Nowhere.ini\", which is not on the search path",
+            "Start.ini:22: the section \"D\" has no Class",
+            "Start.ini:25: \"E\" must be a state, not a StateGraph",
+            "Start.ini:14: names the section \"F\", which is missing from",
             "Scripts/G2.ini:2: Defined leads round in a circle",
         });
 }
@@ -137,27 +144,27 @@ TEST(TitleCheck, StatesAndActionsOfTheGraph)
     ExpectProblems(Check({ { "Start.ini",
                        std::string(kApp)
                            + "[Main]\nClass = StateGraph\n"
-                             "State = A\n" // 7
-                             "State = B\n" // 8
-                             "State = a\n" // 9
-                             "State =\n" // 10
-                             "Action = A, 0, B\n" // 11
+                             "State = A\n" // 8
+                             "State = B\n" // 9
+                             "State = a\n" // 10
+                             "State =\n" // 11
                              "Action = A, 0, B\n" // 12
-                             "Action = A, -1, B\n" // 13
-                             "Action = X, 1, Y\n" // 14
-                             "AutoAction = 3, C\n" // 15
-                             "AutoAction = 3, B\n" // 16
+                             "Action = A, 0, B\n" // 13
+                             "Action = A, -1, B\n" // 14
+                             "Action = X, 1, Y\n" // 15
+                             "AutoAction = 3, C\n" // 16
+                             "AutoAction = 3, B\n" // 17
                            + states } }),
         {
-            "Start.ini:5: the graph \"Main\" has no StartState",
-            "Start.ini:9: the state \"a\" is listed twice",
-            "Start.ini:10: State has no state name",
-            "Start.ini:12: Action \"A\", 0 is declared twice",
-            "Start.ini:13: Action has a negative number",
-            "Start.ini:14: Action names \"X\", which is not a state of the graph",
-            "Start.ini:14: Action names \"Y\", which is not a state of the graph",
-            "Start.ini:15: AutoAction names \"C\", which is not a state of the graph",
-            "Start.ini:16: AutoAction 3 is declared twice",
+            "Start.ini:6: the graph \"Main\" has no StartState",
+            "Start.ini:10: the state \"a\" is listed twice",
+            "Start.ini:11: State has no state name",
+            "Start.ini:13: Action \"A\", 0 is declared twice",
+            "Start.ini:14: Action has a negative number",
+            "Start.ini:15: Action names \"X\", which is not a state of the graph",
+            "Start.ini:15: Action names \"Y\", which is not a state of the graph",
+            "Start.ini:16: AutoAction names \"C\", which is not a state of the graph",
+            "Start.ini:17: AutoAction 3 is declared twice",
         });
 }
 
@@ -166,19 +173,19 @@ TEST(TitleCheck, RecursiveAndNavigationStates)
     ExpectProblems(Check({ { "Start.ini",
                        std::string(kApp)
                            + "[Main]\nClass = StateGraph\nStartState = R\nState = N\nState = Lone\n"
-                             "[R]\nClass = RecursiveState\nGraph = Sub\n" // 10, 11, 12
-                             "AutoProgress = Middle, 0\n" // 13
-                             "AutoProgress = Done, 0\n" // 14
-                             "AutoProgress = Done, 1\n" // 15
+                             "[R]\nClass = RecursiveState\nGraph = Sub\n" // 11, 12, 13
+                             "AutoProgress = Middle, 0\n" // 14
+                             "AutoProgress = Done, 0\n" // 15
+                             "AutoProgress = Done, 1\n" // 16
                              "[Sub]\nClass = StateGraph\nStartState = Middle\nEndState = Done\n"
                              "[Middle]\nClass = State\n[Done]\nClass = State\n"
-                             "[N]\nClass = NavigationState\nOnMessage =\n" // 24, 25, 26
+                             "[N]\nClass = NavigationState\nOnMessage =\n" // 25, 26, 27
                              "[Lone]\nClass = RecursiveState\nAutoProgress = Done, 0\n" } }), // 27-29
         {
-            "Start.ini:13: AutoProgress names \"Middle\", which is no EndState of the Graph \"Sub\"",
-            "Start.ini:15: AutoProgress maps \"Done\" twice",
-            "Start.ini:26: OnMessage has no message name",
-            "Start.ini:29: AutoProgress needs a Graph",
+            "Start.ini:14: AutoProgress names \"Middle\", which is no EndState of the Graph \"Sub\"",
+            "Start.ini:16: AutoProgress maps \"Done\" twice",
+            "Start.ini:27: OnMessage has no message name",
+            "Start.ini:30: AutoProgress needs a Graph",
         });
 }
 
@@ -191,4 +198,35 @@ TEST(TitleCheck, WhatOnlyTheBuildSees)
                            + "[Main]\nClass = StateGraph\nStartState = Parent\n"
                              "[Parent]\nClass = State\n" } }),
         { "Start.ini:4: the Graph \"Main\" does not build" });
+}
+
+// What the screens name: the viewport's cursor and controls, the controls'
+// children, augmentations, pictures, fonts and texts, and movie files.
+TEST(TitleCheck, ScreensAndTheirControls)
+{
+    const std::string app = "[App]\nProductName = Screens\nSearchPath = Scripts(Primary)\nGraph = Main\n"
+                            "Fonts = Fonts\n[Fonts]\nClass = FontCache\n[Body]\nName = Sans\n";
+    const std::string graph = "[Main]\nClass = StateGraph\nStartState = Menu\nState = Other\n";
+    ExpectProblems(
+        Check({ { "Start.ini",
+                    app + graph // lines 1-13
+                        + "[Viewport]\nClass = Viewport\nControl = Help, Menu\n" // 14-16
+                          "[Help]\nClass = Control\nBitmap = Help.bmp\nFont = Body\n" // 17-20
+                          "Text = Missing(Demo.loc)\nAugmentation = Hide, Help\n" // 21, 22
+                          "[Hide]\nClass = HideOnEscAugmentation\n" // 23, 24
+                          "[Menu]\nClass = NavigationState\nControl = Play\n" // 25-27
+                          "[Play]\nClass = ButtonControl\nUpBitmap = Up.bmp\n" // 28-30
+                          "DownBitmap = Gone.bmp\nUpFont = Heading\n" // 31, 32
+                          "RolloverText = Name(Nowhere.loc)\n" // 33
+                          "[Other]\nClass = State\n" },
+            { "Scripts/Help.bmp", "" }, { "Scripts/Up.bmp", "" }, { "Scripts/Demo.loc", "Present = here\n" } }),
+        {
+            "Start.ini:14: the viewport \"Viewport\" names no Cursor",
+            "Start.ini:21: Text names the text \"Missing\", which the table \"Demo.loc\" does not hold",
+            "Start.ini:18: \"Help\" must be an augmentation, not a Control",
+            "Start.ini:31: DownBitmap names the file \"Gone.bmp\", which is not on the search path",
+            "Start.ini:32: UpFont names the font \"Heading\", which has no section",
+            "Start.ini:33: RolloverText names the text table \"Nowhere.loc\", which is not on the search path",
+            "Start.ini:26: \"Menu\" must be a control, not a NavigationState",
+        });
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Containers.h"
+#include "core/String.h"
+#include "script/Fragment.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace KOLVO {
+
+class Script;
+
+// A key of a section as the title check reads it: its fragments (empty when
+// the value does not parse, which the load has noted) and which occurrence
+// of its name it is.
+struct TitleKeyValue {
+    String name;
+    BasicArray<Fragment> fragments;
+    uint32_t occurrence;
+};
+
+// The keys of a section in file order; none when the section is missing.
+std::vector<TitleKeyValue> TitleKeysOf(Script& script, const String& section);
+
+inline String TitleQuoted(const String& text)
+{
+    return String(u"\"") + text + u"\"";
+}
+
+inline String TitleFirstText(const BasicArray<Fragment>& fragments)
+{
+    return fragments.empty() ? String() : fragments.front().TextString();
+}
+
+} // namespace KOLVO

@@ -1,0 +1,166 @@
+#include "TitleCheckScreens.h"
+
+#include "TitleCheck.h"
+#include "TitleCheckKeys.h"
+#include "script/FragmentStream.h"
+#include "script/Script.h"
+#include "storage/Path.h"
+#include "storage/TextLocale.h"
+
+namespace KOLVO {
+
+namespace {
+
+bool IsOneOf(const String& name, std::initializer_list<const char16_t*> names)
+{
+    for (const char16_t* candidate : names)
+        if (name == String(candidate))
+            return true;
+    return false;
+}
+
+void CheckFile(TitleCheck& check, const TitleCheck::Place& place, const Fragment& reference)
+{
+    if (reference.IsEmpty())
+        return;
+    Path path;
+    if (!check.ResolveFile(reference, path))
+        check.Problem(place,
+            place.key + u" names the file " + TitleQuoted(reference.TextString())
+                + u", which is not on the search path");
+}
+
+// A text written Entry(Table.loc) is looked up in that table.
+void CheckLocalizedText(TitleCheck& check, const TitleCheck::Place& place, const Fragment& value)
+{
+    if (!value.HasChildren())
+        return;
+    const Fragment& table = value.Children().front();
+    Path path;
+    if (table.IsEmpty() || !check.ResolveFile(table, path)) {
+        check.Problem(place,
+            place.key + u" names the text table " + TitleQuoted(table.TextString())
+                + u", which is not on the search path");
+        return;
+    }
+    RefPointer<TextLocale> locale = GetTextLocale();
+    String text;
+    if (locale && !locale->Lookup(path, value.TextString(), text))
+        check.Problem(place,
+            place.key + u" names the text " + TitleQuoted(value.TextString()) + u", which the table "
+                + TitleQuoted(table.TextString()) + u" does not hold");
+}
+
+void CheckFont(TitleCheck& check, const TitleCheck::Place& place, const String& font)
+{
+    Script* fonts = check.FontScript();
+    if (font.IsEmpty() || !fonts)
+        return;
+    if (!fonts->FindSection(font) && !fonts->FindSection(font + u"_W32"))
+        check.Problem(place, place.key + u" names the font " + TitleQuoted(font) + u", which has no section");
+}
+
+void FollowEach(
+    TitleCheck& check, Script& script, const String& section, const TitleKeyValue& key, TitleCheck::Expect expect)
+{
+    TitleCheck::Place place { &script, section, key.name, key.occurrence };
+    for (const Fragment& value : key.fragments)
+        if (!value.IsEmpty())
+            check.Follow(value.TextString(), place, expect);
+}
+
+} // namespace
+
+bool IsControlClass(const String& className)
+{
+    return IsOneOf(className,
+        { u"Control", u"ButtonControl", u"CheckboxControl", u"SoundControl", u"MovieControl", u"TimerControl",
+            u"LaunchWebBrowserControl", u"OnMessageControl", u"AmbientMovieControl", u"ScrambleGame", u"SimonSaysGame",
+            u"PadlockGame" });
+}
+
+bool IsAugmentationClass(const String& className)
+{
+    return IsOneOf(className,
+        { u"BlinkingButtonAugmentation", u"TextScrollAugmentation", u"NoClickThroughAugmentation",
+            u"PlacementAugmentation", u"HideOnEscAugmentation" });
+}
+
+bool IsCursorClass(const String& className)
+{
+    return className == String(u"DravikCursor");
+}
+
+void FollowControls(TitleCheck& check, Script& script, const String& section)
+{
+    for (const TitleKeyValue& key : TitleKeysOf(script, section))
+        if (key.name.EqualsNoCase(String(u"Control")))
+            FollowEach(check, script, section, key, TitleCheck::Expect::Control);
+}
+
+void CheckViewport(TitleCheck& check, Script& script, const String& section)
+{
+    bool cursor = false;
+    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
+        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        if (key.name.EqualsNoCase(String(u"Cursor")) && key.occurrence == 0) {
+            String name = TitleFirstText(key.fragments);
+            if (name.IsEmpty())
+                continue;
+            cursor = true;
+            check.Follow(name, place, TitleCheck::Expect::Cursor);
+        } else if (key.name.EqualsNoCase(String(u"Title")) && !key.fragments.empty()) {
+            CheckLocalizedText(check, place, key.fragments.front());
+        }
+    }
+    if (!cursor)
+        check.Problem({ &script, section, String(), 0 },
+            String(u"the viewport ") + TitleQuoted(section) + u" names no Cursor, which it needs");
+    FollowControls(check, script, section);
+}
+
+// The keys every control reads, the looks of buttons and checkboxes
+// included (their names end in the control key's), and the media files.
+void CheckControl(TitleCheck& check, Script& script, const String& section)
+{
+    String className;
+    ReadKey(script, section, String(u"Class"), className);
+    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
+        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        if (key.fragments.empty())
+            continue;
+        const Fragment& first = key.fragments.front();
+        if (key.name.EqualsNoCase(String(u"Control")))
+            FollowEach(check, script, section, key, TitleCheck::Expect::Control);
+        else if (key.name.EqualsNoCase(String(u"Augmentation")))
+            FollowEach(check, script, section, key, TitleCheck::Expect::Augmentation);
+        else if (key.name.EndsWithNoCase(String(u"Bitmap")) || key.name.EqualsNoCase(String(u"SelectionMask")))
+            CheckFile(check, place, first);
+        else if (key.name.EndsWithNoCase(String(u"Font")))
+            CheckFont(check, place, first.TextString());
+        else if (key.name.EndsWithNoCase(String(u"Text")))
+            CheckLocalizedText(check, place, first);
+        else if (key.name.EqualsNoCase(String(u"Sound")))
+            CheckFile(check, place, first);
+        else if (key.name.EqualsNoCase(String(u"Movie"))) {
+            CheckFile(check, place, first);
+            // A candidate of the ambient control gives a weight second.
+            if (key.fragments.size() > 1 && className != String(u"AmbientMovieControl"))
+                CheckFile(check, place, key.fragments[1]);
+        }
+    }
+}
+
+void CheckFullscreenMovieState(TitleCheck& check, Script& script, const String& section)
+{
+    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
+        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        bool movie = key.name.EqualsNoCase(String(u"Movie"));
+        if (!movie && !key.name.EqualsNoCase(String(u"Sound")))
+            continue;
+        for (size_t i = 0; i < key.fragments.size() && i < (movie ? 2u : 1u); ++i)
+            CheckFile(check, place, key.fragments[i]);
+    }
+}
+
+} // namespace KOLVO
