@@ -164,12 +164,15 @@ TEST_F(PlayerProgramTest, CheckListsProblemsWithFilesAndLines)
     EXPECT_NE(run.out.find("no problems found"), std::string::npos) << run.out;
 }
 
-// A title resting on a screen ends when its window closes, as a normal end.
+// A title resting on a screen with text on it ends when its window closes,
+// as a normal end: nothing is printed.
 TEST_F(PlayerProgramTest, ClosingTheWindowEndsTheTitle)
 {
     std::string start = Title("[App]\nProductName = " + Product("Closed")
         + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = Rest\n"
-          "[Rest]\nClass = NavigationState\nOpenAction = SetUserSetting(Seen(Rest), yes)\n"
+          "[Rest]\nClass = NavigationState\nControl = Label\nOpenAction = SetUserSetting(Seen(Rest), yes)\n"
+          "[Label]\nClass = Control\nSize = 60, 20\nFont = Body\nText = Resting\n"
+          "[Body]\nName = DejaVu Sans\nSize = 12\n"
         + kScreen);
     WriteFile(scratch / "input.txt", "5 close\n");
     Outcome run = Play("--input " + Quoted(scratch / "input.txt") + " " + start);
