@@ -42,6 +42,8 @@ bool SDLDisplay::CreateRenderer()
     m_renderer = SDL_CreateRenderer(m_window, -1, flags);
     if (!m_renderer && flags == 0)
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info;
+    m_software = m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     return m_renderer != nullptr;
 }
 
@@ -70,6 +72,7 @@ void SDLDisplay::Close()
     m_renderer = nullptr;
     m_window = nullptr;
     m_lost = m_deviceLost = false;
+    m_presented = {};
 }
 
 uint32_t SDLDisplay::DesktopDepth()
@@ -103,14 +106,17 @@ bool SDLDisplay::CreateSurfaces(Size screen, uint32_t format)
             return false;
         m_deviceLost = false;
     }
-    Uint32 textureFormat = format == kPixelFormatRGB565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    // The texture is always 32-bit: window surfaces are, and a 16-bit one
+    // would make every presentation convert the whole picture; a 16-bit
+    // screen's redrawn box is converted as it is uploaded instead.
     m_texture = SDL_CreateTexture(
-        m_renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, int(screen.width), int(screen.height));
+        m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, int(screen.width), int(screen.height));
     if (!m_texture)
         return false;
     m_screen = screen;
     m_format = format;
     m_lost = false;
+    m_presented = {};
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     return true;
 }
@@ -122,26 +128,53 @@ void SDLDisplay::ReleaseSurfaces()
     m_texture = nullptr;
 }
 
+bool SDLDisplay::Upload(const BitmapInfo& backBuffer, const IntRect& box)
+{
+    SDL_Rect area { box.left, box.top, box.Width(), box.Height() };
+    const uint8_t* first = backBuffer.pixels + int64_t(box.top) * backBuffer.pitch
+        + int64_t(box.left) * (BitsPerPixel(backBuffer.format) / 8);
+    if (backBuffer.format != kPixelFormatRGB565)
+        return SDL_UpdateTexture(m_texture, &area, first, backBuffer.pitch) == 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_texture, &area, &pixels, &pitch) != 0)
+        return false;
+    int converted = SDL_ConvertPixels(
+        area.w, area.h, SDL_PIXELFORMAT_RGB565, first, backBuffer.pitch, SDL_PIXELFORMAT_RGB888, pixels, pitch);
+    SDL_UnlockTexture(m_texture);
+    return converted == 0;
+}
+
 bool SDLDisplay::Present(const BitmapInfo& backBuffer, const IntRect& rect)
 {
     if (!m_texture || m_lost || !backBuffer.pixels)
         return false;
     IntRect box { std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, int32_t(m_screen.width)),
         std::min(rect.bottom, int32_t(m_screen.height)) };
-    if (!box.IsEmpty()) {
-        SDL_Rect area { box.left, box.top, box.Width(), box.Height() };
-        const uint8_t* first = backBuffer.pixels + int64_t(box.top) * backBuffer.pitch
-            + int64_t(box.left) * (BitsPerPixel(backBuffer.format) / 8);
-        if (SDL_UpdateTexture(m_texture, &area, first, backBuffer.pitch) != 0)
-            return false;
-    }
+    if (!box.IsEmpty() && !Upload(backBuffer, box))
+        return false;
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0)
         return false;
     IntRect placed = LetterboxRect({ float(width), float(height) }, m_screen);
-    SDL_Rect target { placed.left, placed.top, placed.Width(), placed.Height() };
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+    // The software renderer keeps the window's pixels from one frame to the
+    // next: at a whole-number scale only the redrawn box is copied. Other
+    // renderers, a new window size and other scales draw the whole picture.
+    auto scale = int32_t(m_screen.width) > 0 ? placed.Width() / int32_t(m_screen.width) : 0;
+    bool whole = !m_software || scale < 1 || placed.Width() != scale * int32_t(m_screen.width)
+        || placed.Height() != scale * int32_t(m_screen.height) || m_presented.Width() != width
+        || m_presented.Height() != height;
+    if (whole) {
+        SDL_Rect target { placed.left, placed.top, placed.Width(), placed.Height() };
+        SDL_RenderClear(m_renderer);
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+        m_presented = { 0, 0, width, height };
+    } else if (!box.IsEmpty()) {
+        SDL_Rect source { box.left, box.top, box.Width(), box.Height() };
+        SDL_Rect target { placed.left + box.left * scale, placed.top + box.top * scale, box.Width() * scale,
+            box.Height() * scale };
+        SDL_RenderCopy(m_renderer, m_texture, &source, &target);
+    }
     SDL_RenderPresent(m_renderer);
     return true;
 }

@@ -35,6 +35,7 @@ public:
 private:
     class EventHook;
     bool CreateRenderer();
+    bool Upload(const BitmapInfo& backBuffer, const IntRect& box);
 
     SDL_Window* m_window { nullptr };
     SDL_Renderer* m_renderer { nullptr };
@@ -43,6 +44,9 @@ private:
     uint32_t m_format { 0 };
     bool m_lost { false };
     bool m_deviceLost { false };
+    bool m_software { false };
+    // The output size of the last whole presentation.
+    IntRect m_presented;
     std::unique_ptr<EventHook> m_hook;
 };
 
