@@ -38,6 +38,8 @@ ff "${card[@]}" -pix_fmt rgb565le "$out/refused-565.bmp"
 
 # PCX (run-length encoded): 1-bit, 8-bit palette and grey, 24-bit planes.
 ff "${card[@]}" -pix_fmt monob "$out/card-1.pcx"
+# 17 pixels take three bytes a row, which the file pads to an even four.
+ff -f lavfi -i "testsrc=size=17x7:rate=1" -frames:v 1 -pix_fmt monob "$out/card-1-padded.pcx"
 ff "${card[@]}" -pix_fmt pal8 "$out/card-8.pcx"
 ff "${card[@]}" -pix_fmt gray "$out/card-grey.pcx"
 ff "${card[@]}" -pix_fmt rgb24 "$out/card-24.pcx"

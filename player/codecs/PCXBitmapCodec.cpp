@@ -110,7 +110,8 @@ RefPointer<BitmapCodec::Header> PCXBitmapCodec::ReadHeader()
     BasicArray<PaletteEntry> palette;
     if (header->bitsPerPixel == 1) {
         header->format = kPixelFormatIndex1;
-        header->rowLength = (uint32_t(width) + 7) / 8;
+        // Rows of whole bytes, padded to an even count as every line is.
+        header->rowLength = (uint32_t(width) + 15) / 16 * 2;
         palette = { PaletteEntry { 0, 0, 0, 1 }, PaletteEntry { 1, 1, 1, 1 } };
     } else if (header->planes == 1) {
         header->format = kPixelFormatIndex8;

@@ -50,6 +50,7 @@ const FixtureCase kFixtures[] = {
     { "card-24.bmp", typeid(BMPBitmapCodec), kPixelFormatRGB888, 0 },
     { "card-32.bmp", typeid(BMPBitmapCodec), kPixelFormatARGB8888, 0 },
     { "card-1.pcx", typeid(PCXBitmapCodec), kPixelFormatIndex1, 0 },
+    { "card-1-padded.pcx", typeid(PCXBitmapCodec), kPixelFormatIndex1, 0 },
     { "card-8.pcx", typeid(PCXBitmapCodec), kPixelFormatIndex8, 0 },
     { "card-grey.pcx", typeid(PCXBitmapCodec), kPixelFormatIndex8, 0 },
     { "card-24.pcx", typeid(PCXBitmapCodec), kPixelFormatRGB888, 0 },

@@ -84,7 +84,7 @@ TEST(PCXCodecTest, PictureKindsDecode)
         { "the 256-colour palette comes from the end of the file",
             BuildPCX({ .width = 2, .data = { 0x10, 0xC1, 0xF0 } }), kPixelFormatARGB8888, { 0xFF10EF07, 0xFFF00F07 } },
         { "1-bit pictures are black and white whatever the small palette says",
-            BuildPCX({ .encoding = 0, .bits = 1, .width = 8, .data = { 0xA5 } }), kPixelFormatARGB8888,
+            BuildPCX({ .encoding = 0, .bits = 1, .width = 8, .data = { 0xA5, 0xFF } }), kPixelFormatARGB8888,
             { 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF } },
         { "three planes fill red, green and blue lines of even length",
             BuildPCX({ .planes = 3, .width = 1, .data = { 0x10, 0, 0x20, 0, 0x30, 0 } }), kPixelFormatARGB8888,
