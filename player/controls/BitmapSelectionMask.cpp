@@ -4,9 +4,8 @@
 
 namespace KOLVO {
 
-BitmapSelectionMask::BitmapSelectionMask(
-    SelectionMaskValues* values, const Rect& rect, uint8_t selector, bool hitWhenEqual)
-    : m_values(values)
+BitmapSelectionMask::BitmapSelectionMask(BitmapMask* mask, const Rect& rect, uint8_t selector, bool hitWhenEqual)
+    : m_mask(mask)
     , m_rect(rect)
     , m_selector(selector)
     , m_hitWhenEqual(hitWhenEqual)
@@ -15,15 +14,15 @@ BitmapSelectionMask::BitmapSelectionMask(
 
 Size BitmapSelectionMask::GetMaskSize()
 {
-    return m_values ? m_values->GetValuesSize() : Size {};
+    return m_mask ? m_mask->GetSize() : Size {};
 }
 
 bool BitmapSelectionMask::HitTest(Point point)
 {
     Point inMask { point.x + m_rect.left, point.y + m_rect.top };
     bool equal = false;
-    if (m_values && m_rect.ContainsPoint(inMask))
-        equal = m_values->GetValue(int32_t(std::floor(inMask.x)), int32_t(std::floor(inMask.y))) == m_selector;
+    if (m_mask && m_rect.ContainsPoint(inMask))
+        equal = m_mask->GetPixel({ std::floor(inMask.x), std::floor(inMask.y) }) == m_selector;
     return equal == m_hitWhenEqual;
 }
 

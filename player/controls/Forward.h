@@ -23,7 +23,6 @@ class MessengerTextScrollAugmentation;
 class MessengerTimerControl;
 class MessengerViewport;
 class NonTransparentSelectionMask;
-class SelectionMaskValues;
 class TextScrollAugmentation;
 template<class M, class C>
 class MessengerControlBridge;

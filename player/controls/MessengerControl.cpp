@@ -238,14 +238,14 @@ bool MessengerControl::LoadSelectionMask(const BasicArray<Fragment>& value, RefP
             kControlErrorMask, String(u"The selection mask ") + FileText(value[0]) + u" of " + Describe() + u" " + why);
         return false;
     };
-    SelectionMaskValues::LoadArgs args;
+    BitmapMask::LoadArgs args;
     if (!ResolveFile(value[0], args.path))
         return fail(u"is not found");
     RefPointer<ObjectFactory> root = GetObjectFactory();
-    RefPointer<SelectionMaskValues> values = root ? root->CreateAs<SelectionMaskValues>(&args) : nullptr;
+    RefPointer<BitmapMask> values = root ? root->CreateAs<BitmapMask>(&args) : nullptr;
     if (!values)
         return fail(u"cannot be loaded");
-    Size size = values->GetValuesSize();
+    Size size = values->GetSize();
     Rect rect { 0, 0, size.width, size.height };
     for (size_t i = 1; i < value.size(); ++i)
         if (Is(value[i], u"Rect")) {
@@ -268,7 +268,7 @@ bool MessengerControl::LoadSelectionMask(const BasicArray<Fragment>& value, RefP
             Point inMask { spot.x + rect.left, spot.y + rect.top };
             if (!rect.ContainsPoint(inMask))
                 return fail(hot ? u"has a HotSpot outside its rect" : u"has a ColdSpot outside its rect");
-            selector = values->GetValue(int32_t(std::floor(inMask.x)), int32_t(std::floor(inMask.y)));
+            selector = values->GetPixel({ std::floor(inMask.x), std::floor(inMask.y) });
             hitWhenEqual = hot;
             continue;
         }

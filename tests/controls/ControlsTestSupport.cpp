@@ -75,34 +75,23 @@ public:
     }
 };
 
-// Rows of text, one character per pixel value ('0' + value).
-class TestMaskValues : public SelectionMaskValues {
+class TestMaskFactory : public ObjectFactoryHelper<BitmapMask> {
 public:
-    explicit TestMaskValues(const std::vector<std::string>& rows)
-        : m_rows(rows)
+    BitmapMask* CreateInstance(ObjectFactoryArgs* args) override
     {
-    }
-    Size GetValuesSize() override { return { m_rows.empty() ? 0.0f : float(m_rows[0].size()), float(m_rows.size()) }; }
-    uint8_t GetValue(int32_t x, int32_t y) override
-    {
-        if (y < 0 || size_t(y) >= m_rows.size() || x < 0 || size_t(x) >= m_rows[size_t(y)].size())
-            return 0;
-        return uint8_t(m_rows[size_t(y)][size_t(x)] - '0');
-    }
-
-private:
-    std::vector<std::string> m_rows;
-};
-
-class TestMaskFactory : public ObjectFactoryHelper<SelectionMaskValues> {
-public:
-    SelectionMaskValues* CreateInstance(ObjectFactoryArgs* args) override
-    {
-        auto* load = dynamic_cast<SelectionMaskValues::LoadArgs*>(args);
+        auto* load = dynamic_cast<BitmapMask::LoadArgs*>(args);
         if (!load)
             return nullptr;
         auto found = World().masks.find(load->path.Text().ToUtf8());
-        return found == World().masks.end() ? nullptr : new TestMaskValues(found->second);
+        if (found == World().masks.end())
+            return nullptr;
+        std::vector<uint8_t> bytes = EncodeMask(found->second);
+        auto* mask = new BitmapMask;
+        if (!mask->LoadBytes(bytes.data(), bytes.size())) {
+            RefPointer<BitmapMask> discard(mask);
+            return nullptr;
+        }
+        return mask;
     }
 };
 
@@ -137,7 +126,51 @@ void UseTestFonts()
     setenv("FONTCONFIG_FILE", conf.c_str(), 1);
 }
 
+void Put32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(value >> (8 * i)));
+}
+
 } // namespace
+
+std::vector<uint8_t> EncodeMask(const std::vector<std::string>& rows)
+{
+    uint32_t width = rows.empty() ? 0 : uint32_t(rows[0].size());
+    auto height = uint32_t(rows.size());
+    std::vector<uint8_t> data;
+    for (size_t row = rows.size(); row-- > 0;) {
+        for (char c : rows[row]) {
+            data.push_back(1);
+            data.push_back(uint8_t(c - '0'));
+        }
+        data.push_back(0);
+        data.push_back(0);
+    }
+    data.push_back(0);
+    data.push_back(1);
+    uint32_t offset = 14 + 40 + 256 * 4;
+    std::vector<uint8_t> out { 'B', 'M' };
+    Put32(out, offset + uint32_t(data.size()));
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, 40);
+    Put32(out, width);
+    Put32(out, height);
+    out.push_back(1);
+    out.push_back(0);
+    out.push_back(8);
+    out.push_back(0);
+    Put32(out, 1);
+    Put32(out, uint32_t(data.size()));
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 256);
+    Put32(out, 0);
+    out.resize(offset, 0);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
 
 Size TestBody::TextExtent()
 {

@@ -58,6 +58,9 @@ struct TestWorld {
 };
 TestWorld& World();
 
+// An 8-bit run-length BMP of the rows, one character per pixel ('0' + value).
+std::vector<uint8_t> EncodeMask(const std::vector<std::string>& rows);
+
 // A manager without a display: test bodies, test bitmaps and the FreeType
 // fonts of the tests' fontconfig setup.
 class TestManager : public BaseControlManager {

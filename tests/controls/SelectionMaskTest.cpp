@@ -76,12 +76,10 @@ TEST_F(SelectionMaskTest, SelectorsChooseTheParts)
 TEST_F(SelectionMaskTest, OutsideTheMaskCountsAsNotEqual)
 {
     World().masks["mask.bmp"] = kMask;
-    RefPointer<SelectionMaskValues> values;
-    struct Values : SelectionMaskValues {
-        Size GetValuesSize() override { return { 5, 3 }; }
-        uint8_t GetValue(int32_t x, int32_t y) override { return uint8_t(kMask[size_t(y)][size_t(x)] - '0'); }
-    };
-    values = new Values;
+    std::vector<uint8_t> bytes = EncodeMask(kMask);
+    RefPointer<BitmapMask> values(new BitmapMask);
+    ASSERT_TRUE(values->LoadBytes(bytes.data(), bytes.size()));
+    EXPECT_EQ(values->GetSize(), (Size { 5, 3 }));
     BitmapSelectionMask hot(values.Get(), { 1, 1, 4, 3 }, 0, true);
     BitmapSelectionMask cold(values.Get(), { 1, 1, 4, 3 }, 0, false);
     for (Point outside : { Point { -1, 0 }, Point { 3.5f, 0 }, Point { 0, 2.5f } }) {
