@@ -1,6 +1,7 @@
 #include "TitleCheckGames.h"
 #include "TitleCheck.h"
 #include "script/Script.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 using namespace KOLVO;
+using namespace KOLVO::Testing;
 
 namespace {
 
@@ -66,6 +68,26 @@ TEST(TitleCheckGames, TheLocksPadsAndCode)
              Case { "Pad = :Dial, 4\nCode = 4\n",
                  { "the code of pad 0 is 4, beyond its 4 positions: the lock can never open" } } })
         EXPECT_EQ(CheckGame("PadlockGame", c.keys), c.problems) << c.keys;
+}
+
+TEST(TitleCheckGames, ATitlesGamesAreCheckedWhereTheScreenNamesThem)
+{
+    TempFolder title;
+    WriteFile(title / "Scripts/Board.bmp", std::string("BM"));
+    WriteFile(title / "Start.ini",
+        "[App]\nProductName = Games\nSearchPath = Scripts(Primary)\nGraph = Main\nFonts = Fonts\n"
+        "[Viewport]\nClass = Viewport\nCursor = Pointer\n[Pointer]\nClass = DravikCursor\n[Fonts]\nClass = FontCache\n"
+        "[Main]\nClass = NavigationStateGraph\nStartState = Screen\n"
+        "[Screen]\nClass = NavigationState\nControl = Red\nControl = Board\nControl = Simon\n" // 16-20
+        "[Red]\nClass = ButtonControl\n" // 21-22
+        "[Board]\nClass = ScrambleGame\nBitmap = Board.bmp\nRows = 1\n" // 23-26
+        "[Simon]\nClass = SimonSaysGame\nLength = 2\nButton = :Red\n"); // 27-30
+    TitleCheck check;
+    EXPECT_FALSE(check.Check(String::FromUtf8(title / "Start.ini")));
+    Texts lines;
+    for (const TitleProblem& problem : check.Problems())
+        lines.push_back(std::to_string(problem.line) + ": " + problem.text);
+    EXPECT_EQ(lines, (Texts { "26: Rows must be at least 2", "29: Length (2) must be at least Steps (4)" }));
 }
 
 TEST(TitleCheckGames, OnlyTheGamesAreGames)
