@@ -219,10 +219,15 @@ void StateGraph::Update()
     while (m_pendingAction) {
         RefPointer<State> target = m_pendingAction->to;
         if (++transitions > kMaxTransitionsPerUpdate) {
-            m_pendingAction = nullptr;
             ReportStateError(kStateErrorRunaway,
                 String(u"States keep triggering each other on entry; the graph ends at ") + target->Describe());
+            // The state last entered is left as any other, so that what it
+            // showed goes; whatever it asks for on the way out is ignored.
+            if (RefPointer<State> current = m_currentState)
+                current->Leave();
+            m_pendingAction = nullptr;
             m_currentState = m_builtInEndState;
+            m_builtInEndState->Enter();
             break;
         }
         if (RefPointer<State> current = m_currentState) {

@@ -244,6 +244,13 @@ TEST_F(StateGraphTest, StatesThatTriggerEachOtherForeverEndTheGraph)
     ASSERT_NE(graph->CurrentEndState(), nullptr);
     EXPECT_EQ(graph->CurrentEndState()->GetId(), kBuiltInEndStateId);
     EXPECT_EQ(graph->GetPendingAction(), nullptr);
+    // Every state entered was left again: nothing it showed stays behind.
+    size_t entered = 0, left = 0;
+    for (const std::string& line : g_log) {
+        entered += line.ends_with(".Enter");
+        left += line.ends_with(".Leave");
+    }
+    EXPECT_EQ(entered, left);
 }
 
 TEST_F(StateGraphTest, RemoveStateTakesItsActionsAndAPendingOne)
