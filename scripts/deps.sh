@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
-  ffmpeg xvfb xauth
+  ffmpeg xvfb xauth xdotool evilwm
   "$@"
 )
 
