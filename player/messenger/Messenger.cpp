@@ -5,6 +5,7 @@
 #include "messenger/ScriptStore.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
+#include "storage/Folders.h"
 
 #include <algorithm>
 
@@ -96,7 +97,11 @@ String Messenger::Describe() const
     if (m_script) {
         text += u" (section ";
         text += Quoted(m_sectionName);
+        // Native files are named as the user knows them.
         String file = m_script->GetPath().FullText(true);
+        String native = StorageToNativePath(file);
+        if (!native.IsEmpty())
+            file = native;
         if (!file.IsEmpty()) {
             text += u" of ";
             text += file;
