@@ -14,6 +14,9 @@
 #include "messenger/MessengerFactoryHelpers.h"
 #include "render/Font.h"
 #include "render/FreeTypeFontFactory.h"
+#include "states/MessengerRecursiveState.h"
+#include "states/NavigationState.h"
+#include "states/NavigationStateGraph.h"
 #include "support/TestSupport.h"
 
 #include <cstdio>
@@ -221,14 +224,14 @@ bool TestManager::RegisterPlatformFactories()
 
 void RegisterControlsTestServices()
 {
-    static bool once = [] {
-        UseTestFonts();
-        RefPointer<ObjectFactory> root = GetObjectFactory();
+    // Once per process, and again after a test cleared the registry.
+    RefPointer<ObjectFactory> root = GetObjectFactory();
+    if (!root->CanCreate(typeid(ControlManager))) {
+        static bool fonts = (UseTestFonts(), true);
+        (void)fonts;
         root->Adopt(new TestManagerFactory);
         root->Adopt(new TestMaskFactory);
-        return true;
-    }();
-    (void)once;
+    }
     ASSERT_TRUE(RegisterMessengerFactory());
     MessengerFactory* factory = FindMessengerFactory();
     ASSERT_NE(factory, nullptr);
@@ -247,6 +250,11 @@ void RegisterControlsTestServices()
     AddClass<MessengerPlacementAugmentation>(*factory, u"PlacementAugmentation");
     AddClass<MessengerHideOnEscAugmentation>(*factory, u"HideOnEscAugmentation");
     AddClass<Probe>(*factory, u"Probe");
+    if (!factory->FindClass(String(u"NavigationState"))) {
+        AdoptScriptClass<MessengerStateGraphFactoryHelper<NavigationStateGraph>>(
+            *factory, String(u"NavigationStateGraph"));
+        AdoptScriptClass<MessengerStateFactoryHelper<NavigationState>>(*factory, String(u"NavigationState"));
+    }
 }
 
 const char16_t* const kScriptHeader = u"[App]\n"
