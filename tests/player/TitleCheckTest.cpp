@@ -230,3 +230,26 @@ TEST(TitleCheck, ScreensAndTheirControls)
             "Start.ini:26: \"Menu\" must be a control, not a NavigationState",
         });
 }
+
+// Movie and sound files of the movie state and the media controls; an
+// ambient candidate's second value is its weight, not a file.
+TEST(TitleCheck, MoviesAndSounds)
+{
+    ExpectProblems(Check({ { "Start.ini",
+                               std::string(kApp)
+                                   + "[Main]\nClass = StateGraph\nStartState = Film\nState = Show\n" // 6-9
+                                     "[Film]\nClass = FullscreenMovieState\nMovie = Intro.mov, Lost.wav\n" // 10-12
+                                     "Sound = Gone.wav\n" // 13
+                                     "[Show]\nClass = NavigationState\nControl = Clip, Ambient, Tune\n" // 14-16
+                                     "[Clip]\nClass = MovieControl\nMovie = Intro.mov, Music.wav\nMovie = No.mov\n"
+                                     // 17-20
+                                     "[Ambient]\nClass = AmbientMovieControl\nMovie = Intro.mov, 3\n" // 21-23
+                                     "[Tune]\nClass = SoundControl\nSound = Silence.wav\n" }, // 24-26
+                       { "Scripts/Intro.mov", "" }, { "Scripts/Music.wav", "" } }),
+        {
+            "Start.ini:12: Movie names the file \"Lost.wav\", which is not on the search path",
+            "Start.ini:13: Sound names the file \"Gone.wav\", which is not on the search path",
+            "Start.ini:20: Movie names the file \"No.mov\", which is not on the search path",
+            "Start.ini:26: Sound names the file \"Silence.wav\", which is not on the search path",
+        });
+}
