@@ -209,6 +209,8 @@ TEST_F(SDLWindowTest, AltShortcutsStayWithThePlayer)
     setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
 
     ASSERT_FALSE(m_manager->GetDisplaySettings().fullscreen);
+    const Uint32 style = SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE;
+    Uint32 windowed = SDL_GetWindowFlags(Window().GetHandle()) & style;
     Key(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
     EXPECT_TRUE(m_manager->GetDisplaySettings().fullscreen);
     EXPECT_TRUE(Window().IsFullscreen());
@@ -227,6 +229,8 @@ TEST_F(SDLWindowTest, AltShortcutsStayWithThePlayer)
     EXPECT_FALSE(m_manager->GetDisplaySettings().fullscreen);
     EXPECT_FALSE(Window().IsFullscreen());
     EXPECT_EQ(m_manager->GetDisplaySettings().size, (Size { 64, 48 }));
+    EXPECT_EQ(SDL_GetWindowFlags(Window().GetHandle()) & style, windowed) << "the window's style comes back";
+    EXPECT_EQ(Window().GetClientSize(), (Size { 128, 96 }));
 
     if (old)
         setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
