@@ -122,3 +122,35 @@ TEST_F(SDLDisplayTest, PowerEventsAskTheBodiesResponders)
     manager->Window()->HandleSDLEvent(&event);
     EXPECT_EQ(refuser->codes, (std::vector<uint32_t> { kPowerSuspending, kPowerResumed }));
 }
+
+TEST_F(SDLDisplayTest, NewSizesGiveANewScreenAndWindow)
+{
+    auto manager = Make(40, 30);
+    ASSERT_TRUE(manager);
+    auto body = AddControl(*manager, nullptr, "fill", { 0, 0, 100, 100 });
+    body->GetBody()->SetColor(0, 0, 1, 1);
+    manager->Update();
+    struct Case {
+        bool fullscreen;
+        Size size;
+    };
+    const Case cases[] = { { false, { 60, 40 } }, { true, { 50, 20 } }, { false, { 30, 30 } } };
+    for (const Case& c : cases) {
+        ControlManager::DisplaySettings settings = Settings(c.fullscreen, c.fullscreen ? 32 : 0);
+        settings.size = c.size;
+        ASSERT_TRUE(manager->SetDisplaySettings(settings));
+        EXPECT_EQ(manager->BackBuffer().width, c.size.width);
+        EXPECT_EQ(manager->BackBuffer().height, c.size.height);
+        if (!c.fullscreen) {
+            EXPECT_EQ(manager->Window()->GetClientSize(), c.size);
+        }
+        // The whole new screen is drawn.
+        manager->Update();
+        EXPECT_EQ(PixelAt(*manager, int32_t(c.size.width) - 1, int32_t(c.size.height) - 1), 0x0000FFu);
+    }
+    // Below one pixel: refused, the last screen stays.
+    ControlManager::DisplaySettings empty = Settings(false, 0);
+    empty.size = { 0, 10 };
+    EXPECT_FALSE(manager->SetDisplaySettings(empty));
+    EXPECT_EQ(manager->BackBuffer().width, 30);
+}
