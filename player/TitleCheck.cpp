@@ -2,6 +2,7 @@
 
 #include "TitleCheckGames.h"
 #include "TitleCheckKeys.h"
+#include "TitleCheckProgress.h"
 #include "TitleCheckScreens.h"
 
 #include "app/MessengerDiagnosis.h"
@@ -94,7 +95,7 @@ void CheckGraph(TitleCheck& check, Script& script, const String& section)
         check.Problem(
             { &script, section, String(), 0 }, String(u"the graph ") + TitleQuoted(section) + u" has no StartState");
 
-    std::set<int32_t> autoNumbers;
+    std::map<int32_t, String> autoTargets;
     std::set<std::pair<String, int32_t>> actions;
     for (const TitleKeyValue& key : keys) {
         bool isAuto = key.name.EqualsNoCase(String(u"AutoAction"));
@@ -118,12 +119,29 @@ void CheckGraph(TitleCheck& check, Script& script, const String& section)
                 key.name + u" names " + (name->IsEmpty() ? String(u"no state") : TitleQuoted(*name))
                     + u", which is not a state of the graph");
         }
-        if (isAuto ? !autoNumbers.insert(number).second : !actions.insert({ Lower(from), number }).second) {
+        if (isAuto ? !autoTargets.emplace(number, Lower(to)).second : !actions.insert({ Lower(from), number }).second) {
             String text = key.name + u" ";
             if (!isAuto)
                 text += TitleQuoted(from) + u", ";
             text.AppendInt(number);
             check.Problem(place, text + u" is declared twice");
+        }
+    }
+
+    // A number its state has no action for sends the graph to its built-in
+    // end state, which ends the title when the graph is the root one.
+    for (const auto& [state, kind] : declared) {
+        for (const TitleProgressRequest& request : TitleProgressRequests(script, state)) {
+            int32_t number = int32_t(request.number);
+            auto automatic = autoTargets.find(number);
+            if (actions.count({ state, number }) || (automatic != autoTargets.end() && automatic->second != state))
+                continue;
+            String text = request.place.key.IsEmpty() ? String(u"the movie state moves on with action ")
+                                                      : request.place.key + u" asks for action ";
+            text.AppendUInt64(request.number);
+            check.Problem(request.place,
+                text + u", which the graph " + TitleQuoted(section)
+                    + u" does not declare from this state: the graph would end at its built-in end state");
         }
     }
 }

@@ -57,8 +57,8 @@ TEST(TitleCheck, CleanTitlesHaveNoProblems)
 {
     EXPECT_TRUE(Check({ { "Start.ini",
                             std::string(kApp)
-                                + "[Main]\nClass = StateGraph\nStartState = A\n"
-                                  "[A]\nDefined = A.ini\n" },
+                                + "[Main]\nClass = StateGraph\nStartState = A\nEndState = B\nAction = A, 0, B\n"
+                                  "[A]\nDefined = A.ini\n[B]\nClass = State\n" },
                           { "Scripts/A.ini", "[A]\nClass = NavigationState\nOpenAction = Progress\n" } })
                     .empty());
 
@@ -184,6 +184,11 @@ TEST(TitleCheck, RecursiveAndNavigationStates)
         {
             "Start.ini:14: AutoProgress names \"Middle\", which is no EndState of the Graph \"Sub\"",
             "Start.ini:16: AutoProgress maps \"Done\" twice",
+            // R and Lone have no actions of their own in Main.
+            "Start.ini:14: AutoProgress asks for action 0, which the graph \"Main\" does not declare from this state",
+            "Start.ini:15: AutoProgress asks for action 0, which the graph \"Main\" does not declare",
+            "Start.ini:16: AutoProgress asks for action 1, which the graph \"Main\" does not declare",
+            "Start.ini:30: AutoProgress asks for action 0, which the graph \"Main\" does not declare",
             "Start.ini:27: OnMessage has no message name",
             "Start.ini:30: AutoProgress needs a Graph",
         });
@@ -247,9 +252,33 @@ TEST(TitleCheck, MoviesAndSounds)
                                      "[Tune]\nClass = SoundControl\nSound = Silence.wav\n" }, // 24-26
                        { "Scripts/Intro.mov", "" }, { "Scripts/Music.wav", "" } }),
         {
+            "Start.ini:10: the movie state moves on with action 0, which the graph \"Main\" does not declare",
             "Start.ini:12: Movie names the file \"Lost.wav\", which is not on the search path",
             "Start.ini:13: Sound names the file \"Gone.wav\", which is not on the search path",
             "Start.ini:20: Movie names the file \"No.mov\", which is not on the search path",
             "Start.ini:26: Sound names the file \"Silence.wav\", which is not on the search path",
+        });
+}
+
+// The numbers a state asks its graph for must lead somewhere, or the graph
+// ends at its built-in end state: an "AutoAction" serves every state but its
+// own target, an "Action" only its source.
+TEST(TitleCheck, ProgressNumbersLeadSomewhere)
+{
+    ExpectProblems(Check({ { "Start.ini",
+                       std::string(kApp)
+                           + "[Main]\nClass = StateGraph\nStartState = Menu\nState = Game\nState = Film\n" // 6-10
+                             "AutoAction = 0, Menu\nAction = Menu, 2, Game\n" // 11, 12
+                             "[Menu]\nClass = NavigationState\n" // 13, 14
+                             "OnMessage = Play, SetVar(Step(Flow), 1), Progress(2)\n" // 15
+                             "OnMessage = Back, Progress\n" // 16: the AutoAction leads Menu nowhere
+                             "OnMessage = Progress, Progress(3)\n" // 17: a message named so is no action
+                             "[Game]\nClass = NavigationState\nOpenAction = Progress\n" // 18-20
+                             "CloseAction = Progress(2)\n" // 21: only Menu has action 2
+                             "[Film]\nClass = FullscreenMovieState\n" } }),
+        {
+            "Start.ini:16: OnMessage asks for action 0, which the graph \"Main\" does not declare from this state",
+            "Start.ini:17: OnMessage asks for action 3",
+            "Start.ini:21: CloseAction asks for action 2",
         });
 }
