@@ -1022,7 +1022,9 @@ class Walk:
         self.frame += 10
 
     def mark(self, name):
-        self.marks.append((self.frame, name))
+        # The last frame before the next event: an event on the line of
+        # frame N already shows in frame N.
+        self.marks.append((self.frame - 1, name))
 
 
 # Screen geometry, as the scripts place it.
@@ -1034,7 +1036,7 @@ SECOND = (240, 440)
 THIRD = (380, 440)
 FILM_PLAY = (100, 365)
 MUTE_BOX = (456, 276)
-SCRAMBLE_ORIGIN = (200, 100)
+SCRAMBLE_ORIGIN = (340, 100)
 SCRAMBLE_TILE = 80
 SIMON_CENTRES = [(260, 180), (380, 180), (260, 300), (380, 300)]
 PAD_UP = [(230 + 90 * k, 145) for k in range(3)]

@@ -73,13 +73,13 @@ while read -r frame name; do
   [[ -n "$chosen" ]] || chosen=${shots[0]#* }
   count=$((count + 1))
   printf '%s' "$name" >"$out/thumbs/label.txt"
-  ffmpeg -v error -y -i "$out/shots/$chosen" -vf "scale=320:240,drawbox=y=ih-24:h=24:color=black@0.7:t=fill,drawtext=fontfile=$font:textfile=$out/thumbs/label.txt:fontsize=14:fontcolor=white:x=8:y=h-19" \
+  ffmpeg -nostdin -v error -y -i "$out/shots/$chosen" -vf "scale=320:240,drawbox=y=ih-24:h=24:color=black@0.7:t=fill,drawtext=fontfile=$font:textfile=$out/thumbs/label.txt:fontsize=14:fontcolor=white:x=8:y=h-19" \
     "$out/thumbs/$(printf '%03d' "$count").png" || exit 1
 done <"$screens"
 
 columns=4
 rows=$(((count + columns - 1) / columns))
 sheet="$out/contact-sheet.png"
-ffmpeg -v error -y -framerate 1 -i "$out/thumbs/%03d.png" \
+ffmpeg -nostdin -v error -y -framerate 1 -i "$out/thumbs/%03d.png" \
   -vf "tile=${columns}x${rows}:padding=4:margin=4:color=0x202020" -frames:v 1 "$sheet" || exit 1
 echo "$sheet"
