@@ -249,4 +249,11 @@ bool UpdatingReferences()
     return update && std::string(update) == "1";
 }
 
+bool WriteReference(const std::string& path, const Image& image)
+{
+    std::error_code ignored;
+    fs::create_directories(fs::path(path).parent_path(), ignored);
+    return WritePNG(path, image);
+}
+
 } // namespace KOLVO::Testing

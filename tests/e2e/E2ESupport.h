@@ -61,5 +61,7 @@ Image Crop(const Image& image, uint32_t left, uint32_t top, uint32_t width, uint
 // Set KOLVO_UPDATE_REFERENCES=1 to write the pictures a run makes as the new
 // references instead of comparing with them.
 bool UpdatingReferences();
+// Writes a new reference picture, making its folder.
+bool WriteReference(const std::string& path, const Image& image);
 
 } // namespace KOLVO::Testing

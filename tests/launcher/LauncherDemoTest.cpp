@@ -46,8 +46,6 @@ TEST(LauncherDemo, HeadlessLaunchStartsThePlayerOnTheDemo)
 {
     std::string start = SourcePath("examples/demo/Start.ini");
     std::string player = BinaryPath("bin/player");
-    if (!fs::exists(start))
-        GTEST_SKIP() << "the demo title is not in the tree yet";
     TempFolder scratch;
     setenv("XDG_RUNTIME_DIR", scratch.Path().c_str(), 1);
     std::vector<std::string> playerOptions { "--headless", "--fixed-clock", "--frames", "20" };
@@ -55,8 +53,7 @@ TEST(LauncherDemo, HeadlessLaunchStartsThePlayerOnTheDemo)
     // The player must play the demo on its own first.
     std::vector<std::string> direct = playerOptions;
     direct.insert(direct.end(), { "--data-dir", scratch / "direct", "--screenshot", scratch / "direct.png", start });
-    if (RunProgram(player, direct, scratch / "direct.txt") != 0)
-        GTEST_SKIP() << "the player does not play the demo yet: " << ReadText(scratch / "direct.txt");
+    ASSERT_EQ(RunProgram(player, direct, scratch / "direct.txt"), 0) << ReadText(scratch / "direct.txt");
 
     // The demo's own launcher files, with the player of this build and an
     // absolute start script in front of the title's settings.
