@@ -14,10 +14,12 @@ namespace KOLVO {
 
 namespace {
 
+// A coordinate: a plain number well inside what the window's pixels can be
+// (no infinities or not-a-number, which no pixel converts from).
 bool Number(const std::string& text, float& out)
 {
     auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return problem == std::errc() && end == text.data() + text.size();
+    return problem == std::errc() && end == text.data() + text.size() && out >= -1e6f && out <= 1e6f;
 }
 
 bool Count(const std::string& text, uint64_t& out)
@@ -71,10 +73,9 @@ bool SDLInputReplay::Parse(const std::string& text, std::vector<Event>& events, 
         const std::string what = good ? parts[1] : std::string();
         if (good && (what == "move" || what == "down" || what == "up")) {
             event.kind = what == "move" ? Event::kMove : what == "down" ? Event::kDown : Event::kUp;
-            float button = 0;
+            uint64_t button = 0;
             good = (parts.size() == 4 || (parts.size() == 5 && what != "move")) && Number(parts[2], event.x)
-                && Number(parts[3], event.y)
-                && (parts.size() == 4 || (Number(parts[4], button) && button >= 0 && button <= 2));
+                && Number(parts[3], event.y) && (parts.size() == 4 || (Count(parts[4], button) && button <= 2));
             event.value = uint32_t(button);
         } else if (good && what == "key") {
             uint64_t code = 0;
