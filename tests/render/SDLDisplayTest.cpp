@@ -1,12 +1,16 @@
 #include "SoftwareTestSupport.h"
+#include "app/RunSettings.h"
 #include "app/SDLEventDispatch.h"
 #include "codecs/PixelFormat.h"
 #include "render/PlatformWindow.h"
 #include "render/PowerManagementMessage.h"
 #include "render/WindowMessage.h"
+#include "support/TestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace KOLVO;
 using namespace KOLVO::Testing;
@@ -153,4 +157,41 @@ TEST_F(SDLDisplayTest, NewSizesGiveANewScreenAndWindow)
     empty.size = { 0, 10 };
     EXPECT_FALSE(manager->SetDisplaySettings(empty));
     EXPECT_EQ(manager->BackBuffer().width, 30);
+}
+
+// Every frame whose picture changed is written, and only those.
+TEST_F(SDLDisplayTest, ChangedFramesAreWrittenAsPictures)
+{
+    TempFolder folder;
+    std::string frames = folder / "frames";
+    RunSettings::Current().screenshotsFolder = frames;
+    auto manager = Make(40, 30);
+    ASSERT_TRUE(manager);
+    // Without a running application every frame has the number 0.
+    std::string picture = frames + "/000000.png";
+    auto body = AddControl(*manager, nullptr, "fill", { 0, 0, 10, 10 });
+    struct Step {
+        const char* what;
+        float red;
+        bool redraw;
+        bool written;
+    };
+    const Step steps[] = {
+        { "a new colour", 1, false, true },
+        { "redrawn the same", 1, true, false },
+        { "nothing to draw", 1, false, false },
+        { "another colour", 0.5f, false, true },
+    };
+    for (const Step& step : steps) {
+        std::filesystem::remove(picture);
+        body->GetBody()->SetColor(step.red, 0, 0, 1);
+        if (step.redraw)
+            manager->Invalidate({ 0, 0, 40, 30 });
+        manager->Update();
+        EXPECT_EQ(std::filesystem::exists(picture), step.written) << step.what;
+    }
+    Image written;
+    ASSERT_TRUE(ReadPNG(picture, written));
+    EXPECT_EQ(written.At(0, 0)[0], 127);
+    EXPECT_EQ(written.At(20, 0)[0], 0);
 }
