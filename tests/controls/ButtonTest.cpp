@@ -164,6 +164,28 @@ TEST_F(ButtonTest, LookMessages)
         EXPECT_EQ(button->GetStateDescription(look).text.ToUtf8(), "All") << look;
 }
 
+TEST_F(ButtonTest, BitmapAndFontMessagesReachEveryLook)
+{
+    ButtonControl* button = Make(u"Class = ButtonControl\nBitmap = up.bmp\nDownBitmap = down.bmp\n");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Send(u"B", u"Bitmap(checked.bmp)"), kActionDone);
+    EXPECT_EQ(Send(u"B", u"Font(Body)"), kActionDone);
+    for (uint32_t look = 0; look < 4; ++look) {
+        EXPECT_EQ(NameOf(button->GetStateDescription(look)), "checked.bmp") << look;
+        EXPECT_NE(button->GetStateDescription(look).font, nullptr) << look;
+    }
+    EXPECT_EQ(Send(u"B", u"Bitmap(missing.bmp)"), kActionFailed);
+}
+
+TEST_F(ButtonTest, DoubleClickShowsTheDownLook)
+{
+    ButtonControl* button = Make(u"Class = ButtonControl\n");
+    ASSERT_NE(button, nullptr);
+    MoveTo(20, 15);
+    Manager()->DispatchMouseButton({ 20, 15 }, 0, true, true);
+    EXPECT_EQ(button->GetState(), kButtonDown);
+}
+
 TEST_F(ButtonTest, TheWholeRectCatchesThePointer)
 {
     ASSERT_NE(Make(u"Class = ButtonControl\n"), nullptr);

@@ -142,6 +142,19 @@ TEST_F(AnimatedCursorTest, WaitingFramesCountInTheCost)
     EXPECT_EQ(cursor->GetPlan()[0].first->at, 0);
 }
 
+TEST_F(AnimatedCursorTest, BetweenEqualChainsTheFirstLinkWins)
+{
+    // 1 -> 2 -> 3 and 1 -> 4 -> 3 cost the same; the link to 2 was added first.
+    ASSERT_TRUE(cursor->AddLink(1, 0, 2, Frames { 90 }));
+    ASSERT_TRUE(cursor->AddLink(1, 0, 4, Frames { 91 }));
+    ASSERT_TRUE(cursor->AddLink(2, 0, 3, Frames { 92 }));
+    ASSERT_TRUE(cursor->AddLink(4, 0, 3, Frames { 93 }));
+    ASSERT_TRUE(cursor->SetShape(1));
+    ASSERT_TRUE(cursor->RequestShape(3, false));
+    ASSERT_EQ(cursor->GetPlan().size(), 2u);
+    EXPECT_EQ(cursor->GetPlan()[0].first->destination->id, 2u);
+}
+
 TEST_F(AnimatedCursorTest, WithoutAChainTheCursorJumps)
 {
     ASSERT_TRUE(cursor->SetShape(1));
@@ -214,6 +227,10 @@ TEST_F(InstalledCursorTest, FollowsThePointerAndTheShapesOfControls)
     for (int i = 0; i < 100 && cursor->GetShape() != 2; ++i)
         Frame(10);
     EXPECT_EQ(cursor->GetShape(), 2u);
+    // Without a shape the cursor shows nothing.
+    ASSERT_TRUE(cursor->SetShape(0));
+    Frame(40);
+    EXPECT_EQ(cursor->GetBody()->GetBounds(), (Rect { 0, 0, 0, 0 }));
     viewport = nullptr;
 }
 
