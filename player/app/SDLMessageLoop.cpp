@@ -210,7 +210,20 @@ void RunSDLFrameHook(uint64_t frame)
 
 bool InitializeSDLVideo(const char** error)
 {
-    return InitSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error);
+    if (!InitSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error))
+        return false;
+    // Without a display SDL falls back on a driver that shows nothing; a
+    // title played that way would run unseen until killed. Only a run that
+    // asked for it (headless, or a driver named by the user) plays so.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (unseen && !RunSettings::Current().headless && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error)
+            *error = "there is no display to open a window on (--headless plays without one)";
+        return false;
+    }
+    return true;
 }
 
 bool InitializeSDLAudio(const char** error)

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,4 +181,27 @@ TEST_F(PlayerProgramTest, ClosingTheWindowEndsTheTitle)
     EXPECT_EQ(run.err, "");
     std::string settings = ReadText(data / ("KOLVO Company/" + Product("Closed") + "/UserData.ini"));
     EXPECT_NE(settings.find("Seen=yes"), std::string::npos) << settings;
+}
+
+// Without a display, and not asked to play headless, the title does not run
+// unseen: one line says why.
+TEST_F(PlayerProgramTest, NoDisplayIsSaidInOneLine)
+{
+    std::string start = Title("[App]\nProductName = " + Product("Unseen")
+        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = Rest\n"
+          "[Rest]\nClass = NavigationState\n"
+        + kScreen);
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 120 "
+        + Quoted(BinaryPath("bin/player")) + " --data-dir " + Quoted(data.Path()) + " --frames 5 " + start
+        + " >/dev/null 2>" + Quoted(scratch / "err");
+    int status = std::system(command.c_str());
+    // The sound library may complain of a missing sound card on its own.
+    std::istringstream lines(ReadText(scratch / "err"));
+    std::string err;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("ALSA", 0) != 0 && line.find("XDG_RUNTIME_DIR") == std::string::npos)
+            err += line + "\n";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(Lines(err), 1u) << err;
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
 }
