@@ -77,8 +77,16 @@ public:
 private:
     void DrainEvents()
     {
+        SDL_PumpEvents();
+        TakeQueuedEvents();
+    }
+
+    // Each pump asks the window system several times for events, so a wake
+    // pumps once and then takes what is queued.
+    void TakeQueuedEvents()
+    {
         SDL_Event event;
-        while (!m_quit && SDL_PollEvent(&event))
+        while (!m_quit && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
             Dispatch(event);
     }
 
@@ -134,7 +142,7 @@ private:
                     SDL_Event event;
                     if (SDL_WaitEventTimeout(&event, wait)) {
                         Dispatch(event);
-                        DrainEvents();
+                        TakeQueuedEvents();
                     }
                 } else {
                     // Without a window system to wait on, SDL would poll every
