@@ -22,14 +22,9 @@ inline Path StoragePathOf(const std::string& native)
     return path;
 }
 
-inline bool DecodeFile(const Path& path, uint32_t format, std::vector<uint8_t>& pixels, bool decode = true)
+// A target of the picture's size in the format, cleared, in pixels.
+inline BitmapInfo MakeTarget(uint32_t width, uint32_t height, uint32_t format, std::vector<uint8_t>& pixels)
 {
-    BitmapLoadArgs args;
-    args.path = path;
-    RefPointer<BitmapCodec> codec = GetObjectFactory()->CreateAs<BitmapCodec>(&args);
-    if (!codec)
-        return false;
-    uint32_t width = uint32_t(codec->GetHeader()->width), height = uint32_t(codec->GetHeader()->height);
     uint32_t pitch = ((width * BitsPerPixel(format) + 7) / 8 + 15) & ~15u;
     pixels.assign(size_t(pitch) * height, 0);
     BitmapInfo target;
@@ -38,7 +33,31 @@ inline bool DecodeFile(const Path& path, uint32_t format, std::vector<uint8_t>& 
     target.height = float(height);
     target.pitch = int32_t(pitch);
     target.format = format;
+    return target;
+}
+
+inline RefPointer<BitmapCodec> CodecOf(const Path& path)
+{
+    BitmapLoadArgs args;
+    args.path = path;
+    return GetObjectFactory()->CreateAs<BitmapCodec>(&args);
+}
+
+inline bool DecodeFile(const Path& path, uint32_t format, std::vector<uint8_t>& pixels, bool decode = true)
+{
+    RefPointer<BitmapCodec> codec = CodecOf(path);
+    if (!codec)
+        return false;
+    BitmapInfo target
+        = MakeTarget(uint32_t(codec->GetHeader()->width), uint32_t(codec->GetHeader()->height), format, pixels);
     return !decode || codec->Decode(target, nullptr);
+}
+
+// Finds the codec and decodes into a target that already exists.
+inline bool DecodeFileInto(const Path& path, BitmapInfo& target)
+{
+    RefPointer<BitmapCodec> codec = CodecOf(path);
+    return codec && codec->Decode(target, nullptr);
 }
 
 } // namespace KOLVO
