@@ -197,7 +197,7 @@ void ScrambleGameControl::OnReset()
                 if (column == 0)
                     continue;
                 --column;
-            } else {
+            } else if (direction == kHoleRight) {
                 if (column + 1 >= m_columns)
                     continue;
                 ++column;

@@ -27,7 +27,6 @@ namespace KOLVO {
 
 namespace {
 
-constexpr uint64_t kErrorDisplaySettings = MakeErrorCode(8, 7, 10, 1);
 constexpr uint64_t kErrorInputReplay = MakeErrorCode(8, 7, 11, 1);
 
 bool AdoptFactory(RecursiveObjectFactory* into, ObjectFactory* factory)
