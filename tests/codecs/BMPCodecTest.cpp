@@ -23,31 +23,31 @@ struct BMPFile {
     Bytes data {};
 };
 
-Bytes Build(const BMPFile& spec)
+Bytes Build(const BMPFile& shape)
 {
-    uint32_t offset = 14 + spec.headerSize + uint32_t(spec.palette.size());
+    uint32_t offset = 14 + shape.headerSize + uint32_t(shape.palette.size());
     Bytes file(offset, 0);
     file[0] = 'B';
     file[1] = 'M';
     PutLE32(file, 10, offset);
-    PutLE32(file, 14, spec.headerSize);
-    if (spec.headerSize == 12) {
-        PutLE16(file, 18, uint32_t(spec.width));
-        PutLE16(file, 20, uint32_t(spec.height));
+    PutLE32(file, 14, shape.headerSize);
+    if (shape.headerSize == 12) {
+        PutLE16(file, 18, uint32_t(shape.width));
+        PutLE16(file, 20, uint32_t(shape.height));
         PutLE16(file, 22, 1);
-        PutLE16(file, 24, spec.bits);
+        PutLE16(file, 24, shape.bits);
     } else {
-        PutLE32(file, 18, uint32_t(spec.width));
-        PutLE32(file, 22, uint32_t(spec.height));
+        PutLE32(file, 18, uint32_t(shape.width));
+        PutLE32(file, 22, uint32_t(shape.height));
         PutLE16(file, 26, 1);
-        PutLE16(file, 28, spec.bits);
-        PutLE32(file, 30, spec.compression);
-        PutLE32(file, 46, spec.coloursUsed);
-        for (uint32_t i = 0; i < 4 && 40 + 4 * i < spec.headerSize; ++i)
-            PutLE32(file, 54 + 4 * i, spec.masks[i]);
+        PutLE16(file, 28, shape.bits);
+        PutLE32(file, 30, shape.compression);
+        PutLE32(file, 46, shape.coloursUsed);
+        for (uint32_t i = 0; i < 4 && 40 + 4 * i < shape.headerSize; ++i)
+            PutLE32(file, 54 + 4 * i, shape.masks[i]);
     }
-    std::copy(spec.palette.begin(), spec.palette.end(), file.begin() + 14 + spec.headerSize);
-    file.insert(file.end(), spec.data.begin(), spec.data.end());
+    std::copy(shape.palette.begin(), shape.palette.end(), file.begin() + 14 + shape.headerSize);
+    file.insert(file.end(), shape.data.begin(), shape.data.end());
     PutLE32(file, 2, uint32_t(file.size()));
     return file;
 }
@@ -189,8 +189,8 @@ TEST(BMPCodecTest, TopDownAndBottomUpDecodeAlike)
 TEST(BMPCodecTest, ScreenFormatsGetTheSamePicture)
 {
     // Without error to diffuse, 5-6-5 holds the picture's top bits exactly.
-    BMPFile spec { .width = 3, .height = 1, .data = { 0x08, 0x04, 0xF8, 0xF8, 0xFC, 0x00, 0, 0x80, 0x08, 0, 0, 0 } };
-    Decoded sixteen = Decode(Build(spec), kPixelFormatRGB565), wide = Decode(Build(spec), kPixelFormatXRGB8888);
+    BMPFile shape { .width = 3, .height = 1, .data = { 0x08, 0x04, 0xF8, 0xF8, 0xFC, 0x00, 0, 0x80, 0x08, 0, 0, 0 } };
+    Decoded sixteen = Decode(Build(shape), kPixelFormatRGB565), wide = Decode(Build(shape), kPixelFormatXRGB8888);
     ASSERT_TRUE(sixteen.ok && wide.ok);
     EXPECT_EQ(Pixels(*sixteen), (std::vector<uint32_t> { 0xF821, 0x07FF, 0x0C00 }));
     EXPECT_EQ(Pixels(*wide), (std::vector<uint32_t> { 0xF80408, 0x00FCF8, 0x088000 }));
