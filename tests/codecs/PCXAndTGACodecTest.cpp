@@ -21,23 +21,23 @@ struct PCXFile {
     bool palette { true };
 };
 
-Bytes BuildPCX(const PCXFile& spec)
+Bytes BuildPCX(const PCXFile& shape)
 {
     Bytes file(128, 0);
     file[0] = 10;
-    file[1] = spec.version;
-    file[2] = spec.encoding;
-    file[3] = spec.bits;
+    file[1] = shape.version;
+    file[2] = shape.encoding;
+    file[3] = shape.bits;
     PutLE16(file, 4, 3);
     PutLE16(file, 6, 5);
-    PutLE16(file, 8, uint32_t(3 + spec.width - 1));
-    PutLE16(file, 10, uint32_t(5 + spec.height - 1));
+    PutLE16(file, 8, uint32_t(3 + shape.width - 1));
+    PutLE16(file, 10, uint32_t(5 + shape.height - 1));
     // A 16-colour palette of red and green, which 1-bit pictures ignore.
     for (int i = 0; i < 16; ++i)
         file[16 + 3 * i + (i & 1)] = 255;
-    file[65] = spec.planes;
-    file.insert(file.end(), spec.data.begin(), spec.data.end());
-    if (spec.palette && spec.bits == 8 && spec.planes == 1) {
+    file[65] = shape.planes;
+    file.insert(file.end(), shape.data.begin(), shape.data.end());
+    if (shape.palette && shape.bits == 8 && shape.planes == 1) {
         file.push_back(12);
         for (int i = 0; i < 256; ++i)
             file.insert(file.end(), { uint8_t(i), uint8_t(255 - i), 7 });
@@ -162,17 +162,17 @@ struct TGAFile {
     Bytes data {};
 };
 
-Bytes BuildTGA(const TGAFile& spec)
+Bytes BuildTGA(const TGAFile& shape)
 {
     Bytes file(18, 0);
-    file[0] = spec.idLength;
-    file[1] = spec.colourMapType;
-    file[2] = spec.imageType;
-    PutLE16(file, 12, spec.width);
-    PutLE16(file, 14, spec.height);
-    file[16] = spec.depth;
-    file[17] = spec.descriptor;
-    file.insert(file.end(), spec.data.begin(), spec.data.end());
+    file[0] = shape.idLength;
+    file[1] = shape.colourMapType;
+    file[2] = shape.imageType;
+    PutLE16(file, 12, shape.width);
+    PutLE16(file, 14, shape.height);
+    file[16] = shape.depth;
+    file[17] = shape.descriptor;
+    file.insert(file.end(), shape.data.begin(), shape.data.end());
     // The footer most writers append; the header read takes 32 bytes.
     const char footer[] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
     file.insert(file.end(), footer, footer + sizeof footer);
