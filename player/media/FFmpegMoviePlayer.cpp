@@ -70,10 +70,12 @@ bool FFmpegMoviePlayer::PreparePort(FFmpegMovie& first)
     } else {
         Size display = m_manager ? m_manager->GetDisplaySettings().size : Size {};
         m_movieBox = PlaceFullscreenMovie(m_mode, int(display.width), int(display.height), size.width, size.height);
-        // A movie without pictures plays its sound only.
-        if (size.width < 1 || size.height < 1)
+        // The box follows the first source: a sound first leaves it empty
+        // unless the mode fills the display, where later pictures still show.
+        if (m_movieBox.right - m_movieBox.left < 1 || m_movieBox.bottom - m_movieBox.top < 1)
             return true;
-        RefPointer<FullscreenMovieControl> screen = FullscreenMovieControl::Create(*m_manager, m_movieBox);
+        RefPointer<FullscreenMovieControl> screen
+            = m_manager ? FullscreenMovieControl::Create(*m_manager, m_movieBox) : nullptr;
         if (!screen)
             return false;
         const BitmapInfo& info = screen->GetBitmap()->Info();

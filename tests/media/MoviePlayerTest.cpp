@@ -142,6 +142,29 @@ TEST_F(MoviePlayerTest, FullscreenPlayersArePlacedByMode)
     }
 }
 
+TEST_F(MoviePlayerTest, AFullscreenSequenceThatBeginsWithASoundShowsPicturesOnlyWhenFull)
+{
+    struct Case {
+        int mode;
+        bool shown;
+    };
+    const Case cases[] = { { MoviePlayer::kFull, true }, { MoviePlayer::kNatural, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        RefPointer<MoviePlayer> player = Make(c.mode);
+        ASSERT_TRUE(player->LaySound(Load("long.aiff").Get()));
+        ASSERT_TRUE(player->Append(Load("vga.mov").Get()));
+        auto& fullscreen = dynamic_cast<FFmpegMoviePlayer&>(*player);
+        ASSERT_EQ(fullscreen.GetScreenControl() != nullptr, c.shown);
+        if (!c.shown)
+            continue;
+        ASSERT_TRUE(player->SetPosition(3050));
+        Tick(1);
+        auto& bitmap = dynamic_cast<CountingBitmap&>(*fullscreen.GetScreenControl()->GetBitmap());
+        EXPECT_EQ(bitmap.GetPixel({ 400, 300 }) & 0xFFFFFF, 0x0000FF);
+    }
+}
+
 TEST_F(MoviePlayerTest, FactoriesTakeOnlyTheirOwnArguments)
 {
     ObjectFactoryArgs other;
