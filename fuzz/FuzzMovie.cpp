@@ -1,25 +1,68 @@
-// Opens bytes as a movie through the storage data handler and decodes what
-// it holds: pictures converted to the screen format, sound resampled for the
-// mixer, and a seek into the middle.
+// Opens bytes as a movie file of the storage tree, through the storage data
+// handler, and decodes what it holds: pictures converted to the screen
+// format, sound resampled for the mixer, and a seek into the middle.
 #include "codecs/PixelFormat.h"
+#include "core/Platform.h"
 #include "media/FFmpegMovie.h"
 #include "media/FFmpegStreamDecoder.h"
+#include "media/FileMediaSource.h"
+#include "storage/Path.h"
+#include "storage/StorageRegistration.h"
 
 extern "C" {
 #include <libavutil/log.h>
 }
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace KOLVO;
+
+namespace {
+
+// The movie file of this process, removed at exit.
+struct Scratch {
+    Scratch()
+        : folder(Platform::TemporaryFolder() + "/kolvo-fuzz-movie-" + std::to_string(::getpid()))
+    {
+        std::filesystem::create_directories(folder);
+        RegisterStorageFactories();
+        path.Navigate(String::FromUtf8("file" + folder + "/fuzz.mov"));
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::string folder;
+    Path path;
+};
+
+const Scratch& TheScratch()
+{
+    static const Scratch scratch;
+    return scratch;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The media service silences the libraries; this target runs without it.
     static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
     (void)quiet;
-    RefPointer<MediaSource> source(new MemoryMediaSource("fuzz.mov", std::vector<uint8_t>(data, data + size)));
+    const Scratch& scratch = TheScratch();
+    {
+        std::ofstream out(scratch.folder + "/fuzz.mov", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    RefPointer<MediaSource> source = FileMediaSource::Open(scratch.path);
+    if (!source)
+        return 0;
     RefPointer<FFmpegMovie> movie(FFmpegMovie::Load(source.Get(), true));
     if (!movie)
         return 0;
