@@ -3,6 +3,7 @@
 #include "app/MessageLoop.h"
 #include "app/RunSettings.h"
 #include "app/SDLEventDispatch.h"
+#include "app/SDLX11EventWait.h"
 #include "core/Clock.h"
 
 #include <SDL.h>
@@ -92,6 +93,8 @@ private:
 
     void Dispatch(const SDL_Event& event)
     {
+        if (event.type == SDL_WINDOWEVENT && !m_x11Window && UsesX11())
+            m_x11Window = event.window.windowID;
         if (event.type == SDL_USEREVENT)
             return;
         if (DispatchSDLEvent(event))
@@ -138,6 +141,8 @@ private:
             uint32_t now = TimeGetTime();
             int32_t wait = int32_t(next - now);
             if (wait > 0) {
+                if (m_x11Window && WaitOnX11(wait))
+                    continue;
                 if (CanWaitForEvents()) {
                     SDL_Event event;
                     if (SDL_WaitEventTimeout(&event, wait)) {
@@ -162,6 +167,31 @@ private:
         }
     }
 
+    // True when the wait was made on the X connection. Events pushed by
+    // other threads wait for the next wake; a pump at least twice a second
+    // keeps SDL's own housekeeping (the screen saver) going.
+    bool WaitOnX11(int32_t wait)
+    {
+        X11Wait result = WaitForX11Input(m_x11Window, int(wait));
+        if (result == X11Wait::Unavailable) {
+            m_x11Window = 0;
+            return false;
+        }
+        if (result == X11Wait::InputReady || ++m_wakesWithoutPump >= kWakesBetweenPumps) {
+            m_wakesWithoutPump = 0;
+            DrainEvents();
+        } else {
+            TakeQueuedEvents();
+        }
+        return true;
+    }
+
+    static bool UsesX11()
+    {
+        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+        return driver && SDL_strcmp(driver, "x11") == 0;
+    }
+
     // Drivers that wait on the window system's connection; the offscreen and
     // dummy drivers (and no video at all) only poll.
     static bool CanWaitForEvents()
@@ -172,8 +202,12 @@ private:
         return driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "wayland") == 0);
     }
 
+    static constexpr uint32_t kWakesBetweenPumps = 50;
+
     bool m_quit { false };
     uint64_t m_frames { 0 };
+    uint32_t m_x11Window { 0 };
+    uint32_t m_wakesWithoutPump { 0 };
 };
 
 } // namespace
