@@ -23,7 +23,9 @@ protected:
                 u"[Red]\nName = DejaVu Sans\nSize = 20\nColor = 255, 0, 0\n"
                 u"[Tuned]\nName = DejaVu Sans\nSize = 20\n"
                 u"[Tuned_W32]\nClass = Font\nName = DejaVu Sans\nSize = 30\n"
-                u"[Unsized]\nName = DejaVu Sans\n";
+                u"[Unsized]\nName = DejaVu Sans\n"
+                u"[Mono]\nName = DejaVu Sans\nSize = 20\n"
+                u"[Mono_W32]\nClass = DejaVu Sans Mono\nSize = 20\n";
         ASSERT_NE(MakeViewport(text.c_str()), nullptr);
         cache = FontCache::Find(*viewport);
         ASSERT_NE(cache, nullptr);
@@ -56,6 +58,20 @@ TEST_F(FontTest, SizesAndThePlatformSection)
     EXPECT_EQ(LineHeight(u"Body"), 20);
     EXPECT_EQ(LineHeight(u"Tuned"), 30);
     EXPECT_GT(LineHeight(u"Unsized"), 0);
+}
+
+TEST_F(FontTest, APlatformSectionWithoutANameTakesItsClassAsTheFace)
+{
+    RefPointer<Font> mono = cache->GetFont(String(u"Mono"));
+    RefPointer<Font> sans = cache->GetFont(String(u"Body"));
+    ASSERT_TRUE(mono && sans);
+    Size narrow, wide;
+    mono->Measure(narrow, String(u"iiii"), 0, 0, -1);
+    mono->Measure(wide, String(u"MMMM"), 0, 0, -1);
+    EXPECT_EQ(narrow.width, wide.width);
+    sans->Measure(narrow, String(u"iiii"), 0, 0, -1);
+    sans->Measure(wide, String(u"MMMM"), 0, 0, -1);
+    EXPECT_LT(narrow.width, wide.width);
 }
 
 TEST_F(FontTest, OneLineIsCentredInItsBox)
