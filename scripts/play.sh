@@ -4,6 +4,8 @@
 # Usage: scripts/play.sh BIN_DIR DEMO_DIR [HEADLESS]
 #   DEMO_LANGUAGE=DA makes the headless run play in Danish (default: the
 #   title's own default, English).
+#   DEMO_DOC_SHEET=FILE also writes the sheet at three-quarter size in 256
+#   colours to FILE (the README's copy is docs/demo-contact-sheet.png).
 set -uo pipefail
 
 bin=${1:?usage: scripts/play.sh BIN_DIR DEMO_DIR [HEADLESS]}
@@ -82,4 +84,9 @@ rows=$(((count + columns - 1) / columns))
 sheet="$out/contact-sheet.png"
 ffmpeg -nostdin -v error -y -framerate 1 -i "$out/thumbs/%03d.png" \
   -vf "tile=${columns}x${rows}:padding=4:margin=4:color=0x202020" -frames:v 1 "$sheet" || exit 1
+if [[ -n "${DEMO_DOC_SHEET:-}" ]]; then
+  ffmpeg -nostdin -v error -y -i "$sheet" \
+    -vf "scale=iw*3/4:-1:flags=area,split[a][b];[a]palettegen=max_colors=256:stats_mode=full[p];[b][p]paletteuse=dither=none" \
+    "$DEMO_DOC_SHEET" || exit 1
+fi
 echo "$sheet"
