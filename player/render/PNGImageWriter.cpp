@@ -81,6 +81,10 @@ bool PNGImageWriter::Write(const std::string& path, uint32_t width, uint32_t hei
         return false;
     }
     png_set_write_fn(png, file.get(), WriteBytes, FlushBytes);
+    // A run may write a picture every frame: fast compression with the one
+    // filter that suits flat screen pictures keeps that cheap.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
