@@ -1,5 +1,6 @@
 // The demo title's launcher files start the real player on the demo title,
-// with the language and agreement the launcher saved.
+// with the language and agreement the launcher saved; the player then shows
+// the menu in the chosen language.
 #include "LauncherTestSupport.h"
 
 #include <chrono>
@@ -48,12 +49,29 @@ TEST(LauncherDemo, HeadlessLaunchStartsThePlayerOnTheDemo)
     std::string player = BinaryPath("bin/player");
     TempFolder scratch;
     setenv("XDG_RUNTIME_DIR", scratch.Path().c_str(), 1);
-    std::vector<std::string> playerOptions { "--headless", "--fixed-clock", "--frames", "20" };
+    // A click skips the opening movie; the last frame shows the menu, whose
+    // logo and title are the language's own.
+    std::string input = scratch / "input.txt";
+    WriteFile(input, "100 move 320 240\n103 down 320 240\n105 up 320 240\n");
+    std::vector<std::string> playerOptions { "--headless", "--fixed-clock", "--frames", "170", "--input", input };
 
-    // The player must play the demo on its own first.
-    std::vector<std::string> direct = playerOptions;
-    direct.insert(direct.end(), { "--data-dir", scratch / "direct", "--screenshot", scratch / "direct.png", start });
-    ASSERT_EQ(RunProgram(player, direct, scratch / "direct.txt"), 0) << ReadText(scratch / "direct.txt");
+    // The menu as the player shows it in English, and in Danish when the
+    // user settings already name the language.
+    auto showMenu = [&](const std::string& name, const std::string& language) {
+        std::string data = scratch / name;
+        if (!language.empty())
+            WriteFile(data + "/KOLVO Company/KOLVO Demo/UserData.ini", "Language=" + language + "\r\n");
+        std::vector<std::string> options = playerOptions;
+        std::string shot = scratch / (name + ".png");
+        options.insert(options.end(), { "--data-dir", data, "--screenshot", shot, start });
+        EXPECT_EQ(RunProgram(player, options, scratch / (name + ".txt")), 0) << ReadText(scratch / (name + ".txt"));
+        return ReadText(shot);
+    };
+    std::string english = showMenu("english", "");
+    std::string danish = showMenu("danish", "DA");
+    ASSERT_FALSE(english.empty());
+    ASSERT_FALSE(danish.empty());
+    ASSERT_NE(english, danish) << "the two languages look alike";
 
     // The demo's own launcher files, with the player of this build and an
     // absolute start script in front of the title's settings.
@@ -63,7 +81,7 @@ TEST(LauncherDemo, HeadlessLaunchStartsThePlayerOnTheDemo)
     std::string shot = scratch / "launched.png";
     std::string commandLine;
     for (const std::string& option : playerOptions)
-        commandLine += option + " ";
+        commandLine += "\"" + option + "\" ";
     commandLine += "--screenshot \"" + shot + "\" \"" + start + "\"";
     WriteFile(title + "/Launcher/Launcher.ini",
         "[PC]\r\nExe=" + fs::relative(player, title).string() + "\r\nCmdLine=" + commandLine + "\r\n"
@@ -78,4 +96,13 @@ TEST(LauncherDemo, HeadlessLaunchStartsThePlayerOnTheDemo)
     std::string settings = ReadText(data + "/KOLVO Company/KOLVO Demo/UserData.ini");
     EXPECT_NE(settings.find("Language=DA"), std::string::npos) << settings;
     EXPECT_NE(settings.find("EULA=yes"), std::string::npos) << settings;
+    // The screenshot is written when the player ends; wait for it whole.
+    std::string launched;
+    for (int i = 0; i < 600 && launched != danish; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        launched = ReadText(shot);
+        if (launched == english)
+            break;
+    }
+    EXPECT_TRUE(launched == danish) << "the launched player did not show the menu in Danish";
 }
