@@ -510,6 +510,13 @@ bool MessengerControl::CreateControls(Messenger& parentMessenger, Control& paren
             String name = nameFragment.TextString();
             if (name.IsEmpty())
                 continue;
+            // A control among its own ancestors would make children for ever.
+            for (Messenger* above = &parentMessenger; above; above = above->GetParent())
+                if (dynamic_cast<MessengerControl*>(above) && above->GetName().CompareNoCase(name) == 0) {
+                    ReportControlError(kControlErrorNotAControl,
+                        String(u"The control ") + name + u" named by " + section + u" contains itself");
+                    return false;
+                }
             RefPointer<Messenger> made = CreateMessenger(name, &parentMessenger, script);
             if (!made) {
                 ReportControlError(kControlErrorNotAControl,

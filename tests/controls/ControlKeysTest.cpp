@@ -123,6 +123,8 @@ TEST_F(ControlKeysTest, RefusedValuesAndMissingResourcesFailTheScreen)
         u"[A]\nClass = Control\nBitmap = pic.bmp, Rect(0, 0, 200, 10)\n",
         u"[A]\nClass = Control\nFont = NoSuchFont\n",
         u"[A]\nClass = Control\nSelectionMask = missing.bmp\n",
+        u"[A]\nClass = Control\nControl = A\n",
+        u"[A]\nClass = Control\nControl = B\n[B]\nClass = OnMessageControl\nSubControl = a\n",
     };
     World().bitmaps["pic.bmp"] = { 100, 50 };
     for (const char16_t* sections : cases) {

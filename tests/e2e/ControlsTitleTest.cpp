@@ -121,6 +121,7 @@ TEST(ControlsTitle, SpoiltCopiesEndWithOneClearLine)
         { "a missing bitmap on the second screen", "Text = Goodbye", "Text = Goodbye\nBitmap = Missing.bmp",
             "Missing.bmp" },
         { "a missing font cache", "Fonts = Fonts", "Fonts = NoCache", "" },
+        { "a control inside itself", "Text = Controls", "Text = Controls\nControl = Heading", "Heading" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
