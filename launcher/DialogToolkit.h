@@ -4,6 +4,7 @@
 #include "core/String.h"
 
 #include <memory>
+#include <string>
 
 namespace KOLVO {
 
@@ -41,6 +42,9 @@ public:
     // kOk for Accept; kCancel for Decline or a closed dialog.
     virtual int RunTextDialog(const TextDialogContent& content) = 0;
     virtual void ShowMessageBox(const String& caption, const String& text) = 0;
+    // Why the dialogs could not be shown (no display, no font), or empty;
+    // a dialog that could not be shown answers kCancel.
+    virtual std::string Unavailable() const { return std::string(); }
 };
 
 // The toolkit that shows the dialogs in windows on the display.

@@ -205,7 +205,17 @@ bool SDLDialogToolkit::EnsureVideo()
     // One dialog window closes before the next opens; that is no reason to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Platform::DebugOutput(std::string("launcher: no display for the dialogs: ") + SDL_GetError() + "\n");
+        m_unavailable = std::string("there is no display for the dialogs: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back on a driver that shows nothing, and
+    // the dialogs would wait unseen for ever; a driver the user named is
+    // taken as meant.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (unseen && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_unavailable = "there is no display for the dialogs (--headless answers them without one)";
         return false;
     }
     m_videoStarted = true;
@@ -217,7 +227,7 @@ GlyphSource* SDLDialogToolkit::Glyphs()
     if (!m_glyphs) {
         m_glyphs = FreeTypeGlyphSource::Create(kFontFamilies, kFontPixels);
         if (!m_glyphs)
-            Platform::DebugOutput("launcher: no font for the dialogs\n");
+            m_unavailable = "no font for the dialogs was found";
     }
     return m_glyphs.get();
 }

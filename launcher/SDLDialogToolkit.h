@@ -17,6 +17,7 @@ public:
     int RunListDialog(const ListDialogContent& content, int& selection) override;
     int RunTextDialog(const TextDialogContent& content) override;
     void ShowMessageBox(const String& caption, const String& text) override;
+    std::string Unavailable() const override { return m_unavailable; }
 
     // The dialog font: the template's "MS Sans Serif" 8 by its best
     // installed match, at one and a half times the size of its day.
@@ -30,6 +31,7 @@ private:
 
     std::unique_ptr<FreeTypeGlyphSource> m_glyphs;
     bool m_videoStarted { false };
+    std::string m_unavailable;
 };
 
 } // namespace KOLVO

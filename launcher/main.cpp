@@ -87,8 +87,13 @@ int RunLauncher(int argc, char** argv)
         switch (outcome) {
         case CNewLauncherApp::Outcome::Started:
         case CNewLauncherApp::Outcome::Cancelled:
-            // An unattended run whose answer could not be given failed.
-            status = answers && answers->HadWrongAnswer() ? 1 : 0;
+            // An unattended run whose answer could not be given failed, and
+            // so did a dialog that could not be shown.
+            if (!toolkit->Unavailable().empty()) {
+                std::fprintf(stderr, "launcher: %s\n", toolkit->Unavailable().c_str());
+                status = 1;
+            } else
+                status = answers && answers->HadWrongAnswer() ? 1 : 0;
             break;
         default:
             std::fprintf(stderr, "launcher: %s\n", app.Problem().ToUtf8().c_str());

@@ -34,8 +34,12 @@ Outcome RunLauncher(
     if (pid == 0) {
         FILE* err = std::freopen(errors.c_str(), "w", stderr);
         (void)err;
+        // "NAME" alone takes the variable away.
         for (const std::string& entry : environment)
-            putenv(const_cast<char*>(entry.c_str()));
+            if (entry.find('=') == std::string::npos)
+                unsetenv(entry.c_str());
+            else
+                putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> argv { const_cast<char*>(program.c_str()) };
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -141,6 +145,17 @@ TEST_F(LauncherProgram, FailingDisplayBackEndShowsInstallFailAndStartsNothing)
     EXPECT_NE(run.errors.find("Setup of DirectX dansk: DirectX failed dansk (DirectX)"), std::string::npos)
         << run.errors;
     EXPECT_NE(run.errors.find("no-such-driver"), std::string::npos) << run.errors;
+    EXPECT_TRUE(WaitForRecord(record, false).empty());
+}
+
+TEST_F(LauncherProgram, DialogsWithoutADisplaySaySoAndStartNothing)
+{
+    std::vector<std::string> environment = Environment();
+    environment.insert(environment.end(), { "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER" });
+    Outcome run = RunLauncher(
+        { "--folder", title.TitleFolder(), "--data-dir", title.DataFolder() }, environment, title.scratch.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("launcher: there is no display for the dialogs"), std::string::npos) << run.errors;
     EXPECT_TRUE(WaitForRecord(record, false).empty());
 }
 

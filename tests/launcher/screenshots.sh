@@ -2,10 +2,10 @@
 # Opens the demo title's launcher dialogs under Xvfb, drives them with the
 # keyboard and the mouse, and writes a screenshot of each into docs/.
 # Needs Xvfb, ffmpeg and xdotool (Debian packages xvfb, ffmpeg, xdotool).
-# Usage: tests/launcher/screenshots.sh [LAUNCHER] (default build/dev/bin/launcher)
+# Usage: tests/launcher/screenshots.sh [LAUNCHER] (default build/release/bin/launcher)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-launcher=${1:-build/dev/bin/launcher}
+launcher=${1:-build/release/bin/launcher}
 display=:${KOLVO_XVFB_DISPLAY:-97}
 work=$(mktemp -d)
 mkdir -p "$work/data" "$work/run" docs
