@@ -5,6 +5,8 @@
 #include "render/ControlBody.h"
 #include "render/ControlManager.h"
 
+#include <cmath>
+
 namespace KOLVO {
 
 BlinkingButtonAugmentation::~BlinkingButtonAugmentation()
@@ -76,11 +78,17 @@ void BlinkingButtonAugmentation::Update()
     m_lastClock = now;
     m_accumulated += delta;
     // A rate of 0 or less would never leave the loop: the look then stays.
-    if (m_interval > 0)
-        while (m_accumulated > m_interval) {
+    // Whole pairs of changes show nothing, so only their remainder is run.
+    if (m_interval > 0 && m_accumulated > m_interval) {
+        float pairs = std::floor(m_accumulated / (2 * m_interval));
+        m_accumulated -= pairs * 2 * m_interval;
+        for (int changes = 0; m_accumulated > m_interval && changes < 2; ++changes) {
             m_accumulated -= m_interval;
             ShowPhase(!m_lit);
         }
+        if (m_accumulated > m_interval)
+            m_accumulated = std::fmod(m_accumulated, m_interval);
+    }
     m_remaining -= delta;
     if (m_remaining < 0)
         Stop();

@@ -5,6 +5,8 @@
 #include "render/ControlManager.h"
 #include "script/FragmentStream.h"
 
+#include <cmath>
+
 namespace KOLVO {
 
 namespace {
@@ -58,7 +60,15 @@ void MessengerTimerControl::Update()
     if (!updater || m_interval <= 0)
         return;
     float now = updater->GetTime();
+    uint32_t sent = 0;
     while (now > m_lastTick + m_interval && Subject()) {
+        // An interval too small for the clock's precision, or more ticks
+        // than a frame can send, would keep the frame from ever ending: the
+        // ticks that fell due are then dropped, keeping the rhythm.
+        if (++sent > kMaxTicksPerUpdate || m_lastTick + m_interval == m_lastTick) {
+            m_lastTick = now - std::fmod(now - m_lastTick, m_interval);
+            break;
+        }
         m_lastTick += m_interval;
         SendText(String(u"Tick"), String());
     }

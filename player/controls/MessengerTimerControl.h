@@ -11,6 +11,9 @@ namespace KOLVO {
 // none. It observes the updater while started.
 class MessengerTimerControl : public MessengerControl, public UpdateObserver {
 public:
+    // The most ticks one frame sends.
+    static constexpr uint32_t kMaxTicksPerUpdate = 1000;
+
     MessengerTimerControl(const String& name, Messenger* parent, Script* script);
     ~MessengerTimerControl() override;
 

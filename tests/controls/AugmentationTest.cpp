@@ -95,6 +95,27 @@ TEST_F(AugmentationTest, BlinkKeysAndStop)
     EXPECT_EQ(UpLook(), 0u);
 }
 
+TEST_F(AugmentationTest, ALateFrameKeepsTheBlinkingPhase)
+{
+    ASSERT_TRUE(Make(u"Class = ButtonControl\nAugmentation = Blinker\n",
+        u"[Blinker]\nClass = BlinkingButtonAugmentation\nRate = 0.001\nDuration = 100000\n"));
+    EXPECT_EQ(Send(u"Blinker", u"Blink(100000, 100)"), kActionDone);
+    struct Step {
+        uint32_t late;
+        uint32_t up;
+    };
+    // 350 ms is three changes, 400 four; the frame ends however small the rate.
+    const Step steps[] = { { 350, 0 }, { 400, 0 }, { 100, 2 } };
+    for (const Step& step : steps) {
+        Frame(step.late);
+        EXPECT_EQ(UpLook(), step.up) << step.late;
+    }
+    EXPECT_EQ(Send(u"Blinker", u"Blink(100000, 0.0001)"), kActionDone);
+    Frame(50000);
+    EXPECT_EQ(Send(u"Blinker", u"Stop"), kActionDone);
+    EXPECT_EQ(UpLook(), 0u);
+}
+
 TEST_F(AugmentationTest, BlinkingNeedsAButton)
 {
     EXPECT_FALSE(

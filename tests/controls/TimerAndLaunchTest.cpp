@@ -95,6 +95,18 @@ TEST_F(TimerAndLaunchTest, NoTicksWithoutAPositiveInterval)
     EXPECT_EQ(TicksPerFrame({ 250 }), std::vector<size_t> { 1 });
 }
 
+TEST_F(TimerAndLaunchTest, AFrameSendsAtMostItsShareOfTicks)
+{
+    ASSERT_TRUE(Make(u"Class = TimerControl\nInterval = 0.0001\n"));
+    EXPECT_EQ(Send(u"T", u"Start"), kActionDone);
+    EXPECT_EQ(TicksPerFrame({ 10 }), std::vector<size_t> { MessengerTimerControl::kMaxTicksPerUpdate });
+    // Far into the run the interval is below the clock's precision.
+    clock.Advance(100000000);
+    EXPECT_LE(TicksPerFrame({ 10 })[0], MessengerTimerControl::kMaxTicksPerUpdate);
+    EXPECT_EQ(Send(u"T", u"Interval(100)"), kActionDone);
+    EXPECT_LE(TicksPerFrame({ 150 })[0], 2u);
+}
+
 TEST_F(TimerAndLaunchTest, TimerKeepsTheControlKeys)
 {
     ASSERT_TRUE(Make(u"Class = TimerControl\nSize = -1, 5\n") == false);
