@@ -35,7 +35,8 @@ void TextScrollAugmentation::ScrollDown(float fraction)
         return;
     float visible = body->GetSize().height;
     float limit = body->GetTextExtent().height - visible;
-    body->SetTextOffsetY(std::min(body->GetTextOffsetY() + visible * fraction, limit));
+    // A text that fits would otherwise be pushed down below the top.
+    body->SetTextOffsetY(std::max(0.0f, std::min(body->GetTextOffsetY() + visible * fraction, limit)));
 }
 
 void TextScrollAugmentation::ResetScroll()

@@ -151,6 +151,17 @@ TEST_F(AugmentationTest, TextScrollsByAFractionOfTheHeight)
     EXPECT_EQ(ProbeLog(), (std::vector<std::string> { "Root:CanScrollDown<Scroller", "Root:CanScrollDown<Scroller" }));
 }
 
+TEST_F(AugmentationTest, TextThatFitsStaysAtTheTop)
+{
+    ASSERT_TRUE(Make(u"Class = Control\nAugmentation = Scroller\nText = a\\nb\n",
+        u"[Scroller]\nClass = TextScrollAugmentation\n", u"Scroller"));
+    for (const char16_t* message : { u"ScrollDownPercentage", u"ScrollDownPercentage(-0.5)" }) {
+        EXPECT_EQ(Send(u"Scroller", message), kActionDone);
+        EXPECT_EQ(BodyOf(u"A")->GetTextOffsetY(), 0) << String(message).ToUtf8();
+    }
+    EXPECT_EQ(ProbeLog().back(), "Root:CanNotScrollDown<Scroller");
+}
+
 TEST_F(AugmentationTest, TextScrollKeyAndNewText)
 {
     ASSERT_TRUE(Make(u"Class = Control\nAugmentation = Scroller\nText = a\\nb\\nc\\nd\\ne\\nf\\ng\n",
