@@ -234,4 +234,14 @@ TEST_F(ButtonTest, CheckedInTheSectionShowsTheCheckedLooks)
         EXPECT_EQ(box->GetStateMapping(state), state + 4) << state;
 }
 
+TEST_F(ButtonTest, CheckedInTheSectionIsAnnouncedOnce)
+{
+    std::u16string text = kScriptHeader;
+    text += u"[Viewport]\nClass = Viewport\nCursor = Pointer\nControl = P\n"
+            u"[P]\nClass = OnMessageControl\nControl = B\nOnMessage = Checked, Message(^Root(Seen))\n"
+            u"[B]\nClass = CheckboxControl\nSize = 10, 10\nChecked = true\n";
+    ASSERT_NE(MakeViewport(text.c_str()), nullptr);
+    EXPECT_EQ(ProbeLog(), std::vector<std::string> { "Root:Seen<P" });
+}
+
 } // namespace
