@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -49,12 +51,16 @@ inline std::string NewestText()
     return newest ? newest->Description().ToUtf8() : std::string();
 }
 
-// A title folder and an application-data folder of its own for each test,
-// and an application whose start argument is the title's start script.
+// A title folder, an application-data folder and a folder for the
+// single-instance locks of its own for each test, and an application whose
+// start argument is the title's start script.
 class ScrappTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
+            m_savedRuntime = old;
+        setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
         Platform::SetApplicationDataOverride(data.Path());
         CurrentErrorRoot().Root().TrimTo(0);
         RunSettings::Current().headless = true;
@@ -66,6 +72,10 @@ protected:
         application.reset();
         SetClock(nullptr);
         RunSettings::Current() = RunSettings();
+        if (m_savedRuntime)
+            setenv("XDG_RUNTIME_DIR", m_savedRuntime->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
     }
 
     // Product names differ between test processes, which may run at once.
@@ -91,8 +101,12 @@ protected:
 
     TempFolder title;
     TempFolder data;
+    TempFolder runtime;
     FixedClock clock;
     std::unique_ptr<Application> application;
+
+private:
+    std::optional<std::string> m_savedRuntime;
 };
 
 } // namespace KOLVO::Testing

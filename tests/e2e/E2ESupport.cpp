@@ -28,13 +28,17 @@ std::string FontConfigFile()
         std::string folder = BinaryPath("tests/e2e/fontconfig");
         std::string conf = folder + "/fonts.conf";
         fs::create_directories(folder);
-        WriteFile(conf,
+        // Tests run in parallel processes: each writes its own copy and
+        // renames it over the shared one, so no reader sees half a file.
+        std::string own = conf + "." + std::to_string(getpid());
+        WriteFile(own,
             "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
             "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
             "  <cachedir>"
                 + folder + "/cache</cachedir>\n"
                 + "  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>\n"
                   "</fontconfig>\n");
+        fs::rename(own, conf);
         return conf;
     }();
     return file;

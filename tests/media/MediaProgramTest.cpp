@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -38,10 +39,13 @@ TEST(MediaProgramTest, APlayerWhoseMediaCannotStartEndsWithOneLine)
     TempFolder folder;
     WriteFile(folder / "Start.ini", "[App]\nProductName = Media\nGraph = G\n");
     // The preloaded library comes ahead of the sanitizers' runtime.
-    std::string command = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD="
-        + Quoted(BinaryPath("lib/libkolvo_old_ffmpeg.so")) + " " + Quoted(BinaryPath("bin/player"))
-        + " --headless --fixed-clock --frames 5 --data-dir " + Quoted(folder / "data") + " "
-        + Quoted(folder / "Start.ini") + " >" + Quoted(folder / "out") + " 2>" + Quoted(folder / "err");
+    // Its single-instance lock lives in the test's folder.
+    std::filesystem::create_directories(folder / "runtime");
+    std::string command = "XDG_RUNTIME_DIR=" + Quoted(folder / "runtime")
+        + " ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + Quoted(BinaryPath("lib/libkolvo_old_ffmpeg.so")) + " "
+        + Quoted(BinaryPath("bin/player")) + " --headless --fixed-clock --frames 5 --data-dir "
+        + Quoted(folder / "data") + " " + Quoted(folder / "Start.ini") + " >" + Quoted(folder / "out") + " 2>"
+        + Quoted(folder / "err");
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -35,9 +36,26 @@ std::string Quoted(const std::string& text)
 const std::string kScreen = "\n[Viewport]\nClass = Viewport\nSize = 64, 48\nCursor = Pointer\n"
                             "[Pointer]\nClass = DravikCursor\n[Fonts]\nClass = FontCache\n";
 
-// Runs the player headless with its own data folder.
+// Runs the player headless with its own data folder, and with its
+// single-instance locks in a folder of its own: other runs of the same title
+// at the same time are not second copies.
 class PlayerProgramTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
+            m_savedRuntime = old;
+        setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        if (m_savedRuntime)
+            setenv("XDG_RUNTIME_DIR", m_savedRuntime->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+    }
+
     Outcome Play(const std::string& arguments)
     {
         // A title that does not end fails the test instead of stopping it.
@@ -68,6 +86,10 @@ protected:
     TempFolder data;
     TempFolder title;
     TempFolder scratch;
+    TempFolder runtime;
+
+private:
+    std::optional<std::string> m_savedRuntime;
 };
 
 } // namespace
