@@ -239,7 +239,8 @@ void FFmpegPlayback::WorkerMain()
                 m_wake.wait_for(lock, std::chrono::milliseconds(20));
             if (m_stop)
                 break;
-            if (m_request.generation != generation) {
+            bool fresh = m_request.generation != generation;
+            if (fresh) {
                 request = m_request;
                 generation = request.generation;
                 video = VideoState();
@@ -276,7 +277,12 @@ void FFmpegPlayback::WorkerMain()
                 m_videoDone = video.done;
                 m_videoGeneration = generation;
             }
-            request.position = m_workerPosition;
+            // On a fixed clock a request starts where it was made, however
+            // late this thread takes it up, so that every run shows and plays
+            // the same frames; on a real clock it starts where the frame
+            // thread is by now.
+            if (!fresh || !WaitsForPictures())
+                request.position = m_workerPosition;
         }
         bool worked = false;
         if (!video.done)
