@@ -53,6 +53,13 @@ bool MessengerRecursiveState::ReadScript()
             ReportStateError(kStateErrorSubGraphName, Describe() + u" has an empty Graph");
             return false;
         }
+        // A graph among this state's own would make states for ever.
+        for (Messenger* above = GetParent(); above; above = above->GetParent())
+            if (dynamic_cast<MessengerStateGraph*>(above) && above->GetName().CompareNoCase(name) == 0) {
+                ReportStateError(
+                    kStateErrorSubGraphCycle, Describe() + u" names the Graph " + Quoted(name) + u", which holds it");
+                return false;
+            }
         RefPointer<Messenger> made = CreateMessenger(name, this, script);
         auto* graph = dynamic_cast<MessengerStateGraph*>(made.Get());
         if (!graph) {

@@ -56,6 +56,7 @@ enum StateErrorValue : uint32_t {
     kStateErrorMessageTable = 44,
     kStateErrorAutoProgressRead = 45,
     kStateErrorActionRead = 46,
+    kStateErrorSubGraphCycle = 47,
 };
 
 constexpr uint64_t StateErrorCode(uint32_t value)

@@ -111,7 +111,8 @@ TEST_F(RecursiveStateTest, BadGraphOrAutoProgressRefusesTheState)
 {
     const char16_t* sub = u"[Sub]\nClass = StateGraph\nStartState = Ask\nState = Middle\nEndState = Done\n"
                           u"[Ask]\nClass = State\n[Middle]\nClass = State\n[Done]\nClass = State\n"
-                          u"[NotAGraph]\nClass = State\n";
+                          u"[NotAGraph]\nClass = State\n"
+                          u"[Loop]\nClass = StateGraph\nStartState = Back\n[Back]\nClass = RecursiveState\nGraph = G\n";
     struct Case {
         const char16_t* keys;
         uint32_t error;
@@ -125,6 +126,9 @@ TEST_F(RecursiveStateTest, BadGraphOrAutoProgressRefusesTheState)
         { u"Graph = \"\"\n", kStateErrorSubGraphName },
         { u"Graph = NotAGraph\n", kStateErrorSubGraphCreate },
         { u"Graph = Missing\n", kStateErrorSubGraphCreate },
+        // Graphs that hold the state naming them, directly or through another.
+        { u"Graph = G\n", kStateErrorSubGraphCycle },
+        { u"Graph = Loop\n", kStateErrorSubGraphCycle },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(String(c.keys).ToUtf8());
