@@ -1,6 +1,7 @@
 // The message loop on SDL events and the 10 ms frame tick.
 #include "app/Application.h"
 #include "app/MessageLoop.h"
+#include "app/PosixSignals.h"
 #include "app/RunSettings.h"
 #include "app/SDLEventDispatch.h"
 #include "app/SDLX11EventWait.h"
@@ -52,7 +53,12 @@ bool InitSubsystem(Uint32 flags, const char** error)
 
 class SDLMessageLoop : public MessageLoop {
 public:
-    SDLMessageLoop() { InitSubsystem(SDL_INIT_EVENTS, nullptr); }
+    SDLMessageLoop()
+    {
+        // SDL turns the first interrupt into a quit event for the loop.
+        if (InitSubsystem(SDL_INIT_EVENTS, nullptr))
+            EndOnSecondSignal();
+    }
 
     void Run(const std::function<void()>& tick) override
     {
