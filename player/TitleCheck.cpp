@@ -360,6 +360,24 @@ Script* TitleCheck::GetScript(const Fragment& reference)
     return Load(path, nullptr);
 }
 
+// A folder that is missing while its archive is there means the archive did
+// not open; without this, every file in it would read as merely missing.
+void TitleCheck::CheckArchiveFolder(const String& folder, const String& group, const Place& place)
+{
+    Path* root = GetGroupRoot(group);
+    if (!root || folder.IsEmpty())
+        return;
+    Path path(*root);
+    if (path.Navigate(folder) && path.IsDirectory())
+        return;
+    Path archive(*root);
+    String name = folder + u".trn";
+    if (archive.Navigate(name) && archive.IsFile())
+        Problem(place,
+            String(u"the SearchPath folder ") + TitleQuoted(folder) + u" is the archive " + TitleQuoted(name)
+                + u", which is damaged or not an archive");
+}
+
 Path* TitleCheck::GetGroupRoot(const String& group)
 {
     if (group == String(u"Primary"))
@@ -530,8 +548,8 @@ bool TitleCheck::CheckApp()
                 Problem(at(u"SearchPath", key.occurrence),
                     String(u"the SearchPath folder ") + TitleQuoted(entry.TextString()) + u" names no group"
                         + u" (Primary, User, Shared or Secondary)");
-            else
-                m_searchPath->AddPath(entry);
+            else if (m_searchPath->AddPath(entry))
+                CheckArchiveFolder(entry.TextString(), group, at(u"SearchPath", key.occurrence));
         }
     }
 

@@ -70,6 +70,7 @@ public:
     // null (with the problem noted) when there is none.
     Script* Defining(const String& name, Script* script, const Place& from);
     String Describe(const Place& place) const;
+    void CheckArchiveFolder(const String& folder, const String& group, const Place& place);
     // The script the font sections are read from; null before it is known.
     Script* FontScript() const { return m_fontScript; }
 

@@ -90,6 +90,28 @@ TEST(TitleCheck, StartScriptProblems)
         });
 }
 
+// A search folder whose archive stands in its place but does not open is named
+// as such, not only through the files it would have held.
+TEST(TitleCheck, ArchivesThatDoNotOpen)
+{
+    const std::string graph = std::string(kApp) + "[Main]\nClass = StateGraph\nStartState = A\n[A]\nClass = State\n";
+    struct Case {
+        const char* name;
+        std::string archive;
+    } cases[] = {
+        { "not an archive", "plain text" },
+        { "empty", "" },
+        { "a header whose size is not the file's", std::string("TARN\0\0\0\0\0\0\0\x40\0\x01\0\0\0\0", 18) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectProblems(Check({ { "Start.ini", graph }, { "Scripts.trn", c.archive } }),
+            { "Start.ini:3: the SearchPath folder \"Scripts\" is the archive \"Scripts.trn\", which is damaged or not "
+              "an archive" });
+    }
+    ExpectProblems(Check({ { "Start.ini", graph }, { "Scripts.trn", "" }, { "Scripts/A.txt", "" } }), {});
+}
+
 // Every value that does not parse is listed with its line, in every script reached.
 TEST(TitleCheck, EveryBadValueIsListed)
 {
