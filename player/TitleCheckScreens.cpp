@@ -2,6 +2,7 @@
 
 #include "TitleCheck.h"
 #include "TitleCheckKeys.h"
+#include "render/BaseBitmap.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
 #include "storage/Path.h"
@@ -111,6 +112,16 @@ void CheckViewport(TitleCheck& check, Script& script, const String& section)
             check.Follow(name, place, TitleCheck::Expect::Cursor);
         } else if (key.name.EqualsNoCase(String(u"Title")) && !key.fragments.empty()) {
             CheckLocalizedText(check, place, key.fragments.front());
+        } else if (key.name.EqualsNoCase(String(u"Size")) && key.occurrence == 0) {
+            // The screen is a bitmap of this size, so it is held to a bitmap's
+            // sides; what does not read keeps the player's own default.
+            Size size { 640, 480 };
+            FragmentStream(key.fragments).ReadPoint(size);
+            constexpr int32_t most = int32_t(BaseBitmap::kMaxSide);
+            auto fits = [](float side) { return side >= 1 && side <= float(most); };
+            if (!fits(size.width) || !fits(size.height))
+                check.Problem(
+                    place, String(u"the viewport's Size is not a width and a height from 1 to ").AppendInt(most));
         }
     }
     if (!cursor)

@@ -258,6 +258,42 @@ TEST(TitleCheck, ScreensAndTheirControls)
         });
 }
 
+// A screen the player cannot open is listed, as the player would refuse it:
+// no side below 1 or above a bitmap's, and what does not read as a number.
+TEST(TitleCheck, ViewportSizes)
+{
+    const std::string graph = "[Main]\nClass = StateGraph\nStartState = A\n[A]\nClass = State\n"; // 6-10
+    const std::string problem = "Start.ini:14: the viewport's Size is not a width and a height from 1 to 16384";
+    const struct {
+        const char* size;
+        bool refused;
+    } cases[] = {
+        { "640, 480", false },
+        { "1, 1", false },
+        { "16384, 16384", false },
+        { "0, 0", true },
+        { "640, 0", true },
+        { "-640, -480", true },
+        { "16385, 1", true },
+        { "100000, 100000", true },
+        { "99999999999, 480", true },
+        { "nan, nan", true },
+        { "junk, 480", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        // Not kApp, which would bring a second viewport along.
+        std::string start = "[App]\nProductName = Sized\nSearchPath = Scripts(Primary)\nGraph = Main\nFonts = Fonts\n"
+            + graph + "[Viewport]\nClass = Viewport\nCursor = Pointer\nSize = " + c.size
+            + "\nSize = 0, 0\n" // 11-15
+              "[Pointer]\nClass = DravikCursor\n[Fonts]\nClass = FontCache\n";
+        std::vector<std::string> expected;
+        if (c.refused)
+            expected.push_back(problem);
+        ExpectProblems(Check({ { "Start.ini", start } }), expected);
+    }
+}
+
 // Movie and sound files of the movie state and the media controls; an
 // ambient candidate's second value is its weight, not a file.
 TEST(TitleCheck, MoviesAndSounds)
