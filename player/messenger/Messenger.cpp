@@ -237,8 +237,37 @@ bool Messenger::Deliver(const BasicArray<Fragment>& message, Messenger* target)
     return true;
 }
 
+namespace {
+
+// Messages are performed as they are sent, so a script whose handlers send
+// each other the message they handle would nest until the stack runs out;
+// past this depth the message is refused instead. Titles nest a few levels;
+// the limit stays low so that the refusal is not crowded out of the kept
+// errors by the failures it causes on the way back.
+constexpr uint32_t kMaxDeliveryDepth = 32;
+
+thread_local uint32_t t_deliveryDepth = 0;
+
+class DeliveryDepth {
+public:
+    DeliveryDepth() { ++t_deliveryDepth; }
+    ~DeliveryDepth() { --t_deliveryDepth; }
+    DeliveryDepth(const DeliveryDepth&) = delete;
+    DeliveryDepth& operator=(const DeliveryDepth&) = delete;
+    bool TooDeep() const { return t_deliveryDepth > kMaxDeliveryDepth; }
+};
+
+} // namespace
+
 bool Messenger::Receive(const BasicArray<Fragment>& message, Messenger* sender)
 {
+    DeliveryDepth depth;
+    if (depth.TooDeep()) {
+        ReportMessengerError(kMessengerErrorNesting,
+            String(u"Messages to ") + Describe()
+                + u" nest too deeply: the script's handlers send each other in a loop");
+        return false;
+    }
     BasicArray<Fragment> expanded = message;
     if (!ExpandReferences(expanded)) {
         ReportMessengerError(kMessengerErrorExpand, String(u"References do not expand in a message to ") + Describe());
@@ -259,6 +288,13 @@ bool Messenger::Broadcast(const BasicArray<Fragment>& message, const BasicList<M
 {
     if (subscribers.empty())
         return true;
+    DeliveryDepth depth;
+    if (depth.TooDeep()) {
+        ReportMessengerError(kMessengerErrorNesting,
+            String(u"A broadcast of ") + Describe()
+                + u" nests too deeply: the script's handlers send each other in a loop");
+        return false;
+    }
     // Performing may change the subscriptions; the list is taken as it was.
     BasicList<Messenger*> targets = subscribers;
     BasicArray<Fragment> expanded = message;

@@ -25,6 +25,7 @@ enum MessengerErrorValue : uint32_t {
     kMessengerErrorNoStore = 13,
     kMessengerErrorMissingEntry = 14,
     kMessengerErrorNoApplication = 15,
+    kMessengerErrorNesting = 16,
     kMessengerErrorGeneral = 1000,
 };
 

@@ -34,7 +34,66 @@ protected:
     TestContext context;
 };
 
+// A messenger whose handler of "Echo" sends "Echo" on: to the next one, or
+// to its subscribers when there is none.
+class Echo : public Messenger {
+public:
+    explicit Echo(const char16_t* name)
+        : Messenger(String(name), nullptr, nullptr)
+    {
+    }
+    int Execute(const Fragment& action, Messenger* sender) override
+    {
+        if (action.View() != u"Echo")
+            return Messenger::Execute(action, sender);
+        ++handled;
+        bool sent = next ? SendTextTo(String(u"Echo"), next) : SendText(String(u"Echo"), String());
+        return sent ? kActionDone : kActionFailed;
+    }
+    Messenger* next { nullptr };
+    int handled { 0 };
+};
+
+// Whether an error of the code is among the errors and their causes.
+bool Reported(const ErrorTree* error, uint64_t code)
+{
+    for (; error; error = error->Next())
+        if (error->Code() == code || Reported(error->First(), code))
+            return true;
+    return false;
+}
+
 } // namespace
+
+// Handlers that send each other the message they handle are refused after a
+// depth instead of running the stack out, and the next message is delivered.
+TEST_F(MessengerTest, MessageLoopsAreRefused)
+{
+    const struct {
+        const char* name;
+        bool broadcast;
+    } cases[] = { { "to itself by name", false }, { "between subscribers", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearErrors();
+        RefPointer<Echo> loop(new Echo(u"Loop"));
+        RefPointer<Echo> other(new Echo(u"Other"));
+        ASSERT_TRUE(loop->Init() && other->Init());
+        if (!c.broadcast) {
+            loop->next = other.Get();
+            other->next = loop.Get();
+        }
+        loop->Subscribe(other.Get());
+        other->Subscribe(loop.Get());
+        EXPECT_FALSE(other->SendTextTo(String(u"Echo"), loop.Get()));
+        EXPECT_GT(loop->handled + other->handled, 8);
+        EXPECT_LT(loop->handled + other->handled, 100);
+        EXPECT_TRUE(Reported(CurrentErrorRoot().Newest(), MessengerErrorCode(kMessengerErrorNesting))) << NewestError();
+        EXPECT_TRUE(loop->SendTextTo(String(u"Unknown"), other.Get()));
+        loop->Unsubscribe(other.Get());
+        other->Unsubscribe(loop.Get());
+    }
+}
 
 TEST_F(MessengerTest, NameRules)
 {
