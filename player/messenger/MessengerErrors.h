@@ -26,6 +26,7 @@ enum MessengerErrorValue : uint32_t {
     kMessengerErrorMissingEntry = 14,
     kMessengerErrorNoApplication = 15,
     kMessengerErrorNesting = 16,
+    kMessengerErrorMadeWithinItself = 17,
     kMessengerErrorGeneral = 1000,
 };
 

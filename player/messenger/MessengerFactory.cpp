@@ -2,10 +2,12 @@
 
 #include "core/ObjectRegistry.h"
 #include "messenger/MessengerContext.h"
+#include "messenger/MessengerErrors.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace KOLVO {
 
@@ -126,11 +128,47 @@ bool RegisterMessengerFactory()
     return root->Adopt(factory.Get());
 }
 
+namespace {
+
+// The sections being made on this thread, outermost first. A section whose
+// making needs itself (a font cache of class Viewport, a graph listing
+// itself as a state) would be made until the stack runs out.
+struct Making {
+    Script* script;
+    String name;
+};
+
+thread_local std::vector<Making> t_making;
+
+class MakingGuard {
+public:
+    MakingGuard(Script* script, const String& name) { t_making.push_back({ script, name }); }
+    ~MakingGuard() { t_making.pop_back(); }
+    MakingGuard(const MakingGuard&) = delete;
+    MakingGuard& operator=(const MakingGuard&) = delete;
+};
+
+bool BeingMade(Script* script, const String& name)
+{
+    for (const Making& making : t_making)
+        if (making.script == script && making.name.EqualsNoCase(name))
+            return true;
+    return false;
+}
+
+} // namespace
+
 RefPointer<Messenger> CreateMessenger(const String& name, Messenger* parent, Script* script)
 {
     RefPointer<ObjectFactory> root = GetObjectFactory();
     if (!root)
         return nullptr;
+    if (!name.IsEmpty() && BeingMade(script, name)) {
+        ReportMessengerError(kMessengerErrorMadeWithinItself,
+            String(u"The section ") + name + u" is needed to make itself, which never ends");
+        return nullptr;
+    }
+    MakingGuard making(script, name);
     Messenger::ScriptedCreateArgs args(name, parent, script);
     return AdoptAs<Messenger>(root->Create(typeid(Messenger), &args));
 }

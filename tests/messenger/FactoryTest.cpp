@@ -1,6 +1,7 @@
 #include "messenger/MessengerFactory.h"
 
 #include "MessengerTestSupport.h"
+#include "messenger/MessengerErrors.h"
 #include "messenger/MessengerFactoryHelpers.h"
 #include "messenger/MessengerWithTable.h"
 
@@ -32,6 +33,24 @@ public:
     using Probe::Probe;
 };
 
+// Makes the section its key "Make" names as its child, as a viewport makes
+// its font cache or a graph its states.
+class Maker : public Probe {
+public:
+    using Probe::Probe;
+    bool Init() override
+    {
+        if (!Probe::Init())
+            return false;
+        BasicArray<Fragment>* value = nullptr;
+        if (!GetScript() || !GetScript()->GetKey(GetSectionName(), String(u"Make"), value) || !value)
+            return true;
+        child = CreateMessenger(value->front().TextString(), this, GetScript());
+        return child != nullptr;
+    }
+    RefPointer<Messenger> child;
+};
+
 using TableProbe = MessengerWithTable<Probe>;
 
 class FactoryTest : public ::testing::Test {
@@ -46,6 +65,7 @@ protected:
             ASSERT_TRUE(AdoptScriptClass<MessengerFactoryHelper<Probe>>(*factory, String(u"Probe")));
             ASSERT_TRUE(AdoptScriptClass<MessengerFactoryHelper<FailingProbe>>(*factory, String(u"Failing")));
             ASSERT_TRUE(AdoptScriptClass<MessengerFactoryHelper<TableProbe>>(*factory, String(u"TableProbe")));
+            ASSERT_TRUE(AdoptScriptClass<MessengerFactoryHelper<Maker>>(*factory, String(u"Maker")));
             using GraphHelper = MessengerStateGraphFactoryHelper<TestGraph, TestRecursive>;
             ASSERT_TRUE(AdoptScriptClass<GraphHelper>(*factory, String(u"Graph")));
             ASSERT_TRUE(AdoptScriptClass<MessengerFactoryHelper<TestRecursive>>(*factory, String(u"Recursive")));
@@ -65,6 +85,11 @@ protected:
     MessengerFactory* factory { nullptr };
     RefPointer<Probe> root;
 };
+
+std::string MakeErrorText()
+{
+    return std::to_string(kMessengerErrorMadeWithinItself) + ": ";
+}
 
 } // namespace
 
@@ -112,6 +137,25 @@ TEST_F(FactoryTest, DefinedChainsAndCycles)
         SCOPED_TRACE(String(name).ToUtf8());
         EXPECT_EQ(Create(name, a), nullptr);
     }
+}
+
+// A section whose making needs itself, however far down and in whatever
+// case it is named, is refused instead of being made until the stack runs out.
+TEST_F(FactoryTest, SectionsMadeWithinThemselves)
+{
+    Script* script = context.AddScript("A.ini",
+        u"[Self]\nClass = Maker\nMake = Self\n[One]\nClass = Maker\nMake = Two\n[Two]\nClass = Maker\nMake = one\n"
+        u"[Top]\nClass = Maker\nMake = Middle\n[Middle]\nClass = Maker\nMake = Leaf\n[Leaf]\nClass = Maker\n");
+    for (const char16_t* name : { u"Self", u"One", u"Two" }) {
+        SCOPED_TRACE(String(name).ToUtf8());
+        ClearErrors();
+        EXPECT_EQ(Create(name, script), nullptr);
+        EXPECT_TRUE(NewestError().find(MakeErrorText()) != std::string::npos) << NewestError();
+    }
+    // A chain without a cycle is made, and the same section again beside it.
+    RefPointer<Messenger> top = Create(u"Top", script);
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(Create(u"Leaf", script, top.Get()), nullptr);
 }
 
 TEST_F(FactoryTest, ClassNamesAreServedOnce)
