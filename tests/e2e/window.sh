@@ -51,8 +51,8 @@ shot() {
     -vf "crop=$WIDTH:$HEIGHT:$X:$Y" "$out/$1.png"
   echo "$out/$1.png"
 }
-# A part of the window's latest picture, as bytes to compare.
-part() {
+# A piece of the window's latest picture, as bytes to compare.
+crop() {
   ffmpeg -nostdin -loglevel error -i "$out/$1.png" -vf "crop=$2" -f rawvideo -pix_fmt rgb24 - | md5sum
 }
 # Window coordinates of a point of the title's 640 x 480 screen.
@@ -69,7 +69,7 @@ xdotool mousemove --window "$window" $(at 320 209)
 shot 4-menu-rollover
 # The Tile puzzle button: 200 x 48 at (220, 185).
 box="$((200 * WIDTH / 640)):$((48 * HEIGHT / 480)):$((220 * WIDTH / 640)):$((185 * HEIGHT / 480))"
-if [[ "$(part 3-menu-away "$box")" == "$(part 4-menu-rollover "$box")" ]]; then
+if [[ "$(crop 3-menu-away "$box")" == "$(crop 4-menu-rollover "$box")" ]]; then
   echo "window: the button under the pointer did not change its look" >&2
   exit 1
 fi
