@@ -81,38 +81,50 @@ Bitmap* BaseBitmapFactory::CreateInstance(ObjectFactoryArgs* args)
     return nullptr;
 }
 
-Bitmap* BaseBitmapFactory::LoadIntoMemory(const Bitmap::LoadArgs& args)
+RefPointer<BitmapCodec> BaseBitmapFactory::OpenCodec(const Bitmap::LoadArgs& args)
 {
     RefPointer<ObjectFactory> root = GetObjectFactory();
     if (!root)
         return nullptr;
     Bitmap::LoadArgs request = args;
-    RefPointer<BitmapCodec> codec = root->CreateAs<BitmapCodec>(&request);
+    return root->CreateAs<BitmapCodec>(&request);
+}
+
+RefPointer<BitmapCodec::Header> BaseBitmapFactory::HeaderOf(BitmapCodec& codec)
+{
+    return codec.GetHeader() ? codec.GetHeader() : codec.ReadHeader();
+}
+
+bool BaseBitmapFactory::DecodeImage(BitmapCodec& codec, Bitmap& bitmap, const Bitmap::LoadArgs& args)
+{
+    BitmapInfo target = bitmap.Info();
+    bool keyed = (args.flags & kBitmapColourKey) != 0;
+    if (!codec.Decode(target, keyed ? &args.keyColour : nullptr)) {
+        String text("cannot decode the image file ");
+        ReportError(kErrorBitmapDecode, text += args.path.FullText(true));
+        return false;
+    }
+    if (IsPaletteFormat(target.format))
+        bitmap.SetPalette(target.palette.data(), 0, uint32_t(target.palette.size()));
+    return true;
+}
+
+Bitmap* BaseBitmapFactory::LoadIntoMemory(const Bitmap::LoadArgs& args)
+{
+    RefPointer<BitmapCodec> codec = OpenCodec(args);
     if (!codec)
         return nullptr;
-    RefPointer<BitmapCodec::Header> header = codec->GetHeader() ? codec->GetHeader() : codec->ReadHeader();
+    RefPointer<BitmapCodec::Header> header = HeaderOf(*codec);
     if (!header)
         return nullptr;
     // Handed back with a count of 0, as every factory does.
     auto* bitmap = new BaseNoDisplayBitmap;
     bitmap->ShareLockOf(this);
-    BitmapInfo target;
-    bool made = bitmap->Create(args.flags, { header->width, header->height }, header->format, args.keyColour);
-    if (made) {
-        target = bitmap->Info();
-        bool keyed = (args.flags & kBitmapColourKey) != 0;
-        made = codec->Decode(target, keyed ? &args.keyColour : nullptr);
-        if (!made) {
-            String text("cannot decode the image file ");
-            ReportError(kErrorBitmapDecode, text += args.path.FullText(true));
-        }
-    }
-    if (!made) {
+    if (!bitmap->Create(args.flags, { header->width, header->height }, header->format, args.keyColour)
+        || !DecodeImage(*codec, *bitmap, args)) {
         RefPointer<Object> discard(bitmap);
         return nullptr;
     }
-    if (IsPaletteFormat(header->format))
-        bitmap->SetPalette(target.palette.data(), 0, uint32_t(target.palette.size()));
     return bitmap;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/BitmapCodec.h"
 #include "core/ObjectFactory.h"
 #include "render/Bitmap.h"
 #include "storage/Path.h"
@@ -36,6 +37,14 @@ public:
 protected:
     // Decodes the file into a memory-only bitmap.
     Bitmap* LoadIntoMemory(const Bitmap::LoadArgs& args);
+
+    // The codec that reads the file the arguments name, or null.
+    static RefPointer<BitmapCodec> OpenCodec(const Bitmap::LoadArgs& args);
+    // The codec's header, read when it has none yet; null when unreadable.
+    static RefPointer<BitmapCodec::Header> HeaderOf(BitmapCodec& codec);
+    // Decodes into the bitmap's pixels (with the key colour when the flags
+    // ask for it) and keeps a palette; a failure is reported.
+    static bool DecodeImage(BitmapCodec& codec, Bitmap& bitmap, const Bitmap::LoadArgs& args);
 
 private:
     BasicSet<CachedBitmapKey, Less<CachedBitmapKey>> m_cache;

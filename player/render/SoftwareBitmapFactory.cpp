@@ -13,7 +13,6 @@ namespace KOLVO {
 
 namespace {
 
-constexpr uint64_t kErrorBitmapDecode = MakeErrorCode(8, 7, 4, 1);
 constexpr uint64_t kErrorBitmapSurface = MakeErrorCode(8, 7, 5, 1);
 
 } // namespace
@@ -65,35 +64,16 @@ SoftwareBitmap* SoftwareBitmapFactory::CreateDisplayBitmap(
 
 bool SoftwareBitmapFactory::DecodeInto(SoftwareBitmap& bitmap, const Bitmap::LoadArgs& args)
 {
-    RefPointer<ObjectFactory> root = GetObjectFactory();
-    if (!root)
-        return false;
-    Bitmap::LoadArgs request = args;
-    RefPointer<BitmapCodec> codec = root->CreateAs<BitmapCodec>(&request);
-    if (!codec)
-        return false;
-    BitmapInfo target = bitmap.Info();
-    bool keyed = (args.flags & kBitmapColourKey) != 0;
-    if (!codec->Decode(target, keyed ? &args.keyColour : nullptr)) {
-        String text("cannot decode the image file ");
-        ReportError(kErrorBitmapDecode, text += args.path.FullText(true));
-        return false;
-    }
-    if (IsPaletteFormat(target.format))
-        bitmap.SetPalette(target.palette.data(), 0, uint32_t(target.palette.size()));
-    return true;
+    RefPointer<BitmapCodec> codec = OpenCodec(args);
+    return codec && DecodeImage(*codec, bitmap, args);
 }
 
 Bitmap* SoftwareBitmapFactory::CreateFromFile(const Bitmap::LoadArgs& args)
 {
-    RefPointer<ObjectFactory> root = GetObjectFactory();
-    if (!root)
-        return nullptr;
-    Bitmap::LoadArgs request = args;
-    RefPointer<BitmapCodec> codec = root->CreateAs<BitmapCodec>(&request);
+    RefPointer<BitmapCodec> codec = OpenCodec(args);
     if (!codec)
         return nullptr;
-    RefPointer<BitmapCodec::Header> header = codec->GetHeader() ? codec->GetHeader() : codec->ReadHeader();
+    RefPointer<BitmapCodec::Header> header = HeaderOf(*codec);
     if (!header)
         return nullptr;
     Size size { header->width, header->height };
@@ -101,16 +81,10 @@ Bitmap* SoftwareBitmapFactory::CreateFromFile(const Bitmap::LoadArgs& args)
     SoftwareBitmap* bitmap = CreateDisplayBitmap(args.flags, size, size, args.keyColour, format);
     if (!bitmap)
         return nullptr;
-    BitmapInfo target = bitmap->Info();
-    bool keyed = (args.flags & kBitmapColourKey) != 0;
-    if (!codec->Decode(target, keyed ? &args.keyColour : nullptr)) {
+    if (!DecodeImage(*codec, *bitmap, args)) {
         RefPointer<Object> discard(bitmap);
-        String text("cannot decode the image file ");
-        ReportError(kErrorBitmapDecode, text += args.path.FullText(true));
         return nullptr;
     }
-    if (IsPaletteFormat(target.format))
-        bitmap->SetPalette(target.palette.data(), 0, uint32_t(target.palette.size()));
     return bitmap;
 }
 
