@@ -1,6 +1,6 @@
 // The title check's line finder over any script text: every section and key
 // the parser sees is looked up, and none may crash or run away.
-#include "ScriptLines.h"
+#include "check/ScriptLines.h"
 #include "script/Script.h"
 
 #include <cstddef>

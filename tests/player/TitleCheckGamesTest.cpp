@@ -1,5 +1,5 @@
-#include "TitleCheckGames.h"
-#include "TitleCheck.h"
+#include "check/TitleCheckGames.h"
+#include "check/TitleCheck.h"
 #include "script/Script.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "TitleCheck.h"
+#include "check/TitleCheck.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ScriptLines.h"
+#include "check/ScriptLines.h"
+#include "check/TitleCheckContext.h"
+
 #include "app/DefaultSearchPath.h"
 #include "core/Containers.h"
 #include "core/RefPointer.h"
@@ -36,7 +38,7 @@ std::string FormatTitleProblem(const TitleProblem& problem);
 // file references that do not resolve, graphs that do not build). It makes
 // nothing on screen and writes no file. A value on the stack of its user;
 // it owns the scripts it loads and is the script context while it checks.
-class TitleCheck : public ScriptContext, public DefaultSearchPath::RootSource {
+class TitleCheck : public ScriptContext, public DefaultSearchPath::RootSource, public TitleCheckContext {
 public:
     TitleCheck();
     ~TitleCheck() override;
@@ -51,28 +53,9 @@ public:
     Script* GetScript(const Fragment& reference) override;
     Path* GetGroupRoot(const String& group) override;
 
-    // Where a name or a value was written.
-    struct Place {
-        Script* script { nullptr };
-        String section;
-        // Empty for the section itself.
-        String key;
-        uint32_t occurrence { 0 };
-    };
-    // What a named object must be.
-    enum class Expect { Anything, StateGraph, State, Viewport, FontCache, Cursor, Control, Augmentation };
-
-    // For the checks of each class: a problem at a place, and an object
-    // named there that is checked in its turn.
-    void Problem(const Place& place, const String& text);
-    void Follow(const String& name, const Place& from, Expect expect);
-    // The defining script and section of an object, following "Defined";
-    // null (with the problem noted) when there is none.
-    Script* Defining(const String& name, Script* script, const Place& from);
-    String Describe(const Place& place) const;
-    void CheckArchiveFolder(const String& folder, const String& group, const Place& place);
-    // The script the font sections are read from; null before it is known.
-    Script* FontScript() const { return m_fontScript; }
+    void Problem(const Place& place, const String& text) override;
+    void Follow(const String& name, const Place& from, Expect expect) override;
+    Script* FontScript() const override { return m_fontScript; }
 
 private:
     struct Loaded {
@@ -87,6 +70,10 @@ private:
     };
 
     Script* Load(const Path& path, const Place* from);
+    // The defining script and section of an object, following "Defined";
+    // null (with the problem noted) when there is none.
+    Script* Defining(const String& name, Script* script, const Place& from);
+    void CheckArchiveFolder(const String& folder, const String& group, const Place& place);
     void CheckValues(Loaded& loaded);
     const Loaded* Find(const Script* script) const;
     bool CheckApp();

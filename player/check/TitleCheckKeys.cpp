@@ -1,4 +1,4 @@
-#include "TitleCheckKeys.h"
+#include "check/TitleCheckKeys.h"
 
 #include "script/Script.h"
 

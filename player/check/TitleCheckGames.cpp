@@ -1,6 +1,5 @@
-#include "TitleCheckGames.h"
+#include "check/TitleCheckGames.h"
 
-#include "TitleCheck.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
 
@@ -53,7 +52,7 @@ uint32_t Unsigned(Script& script, const String& section, const char16_t* name, u
     return otherwise;
 }
 
-TitleCheck::Place At(Script& script, const String& section, const char16_t* key)
+TitleCheckContext::Place At(Script& script, const String& section, const char16_t* key)
 {
     return { &script, section, String(key), 0 };
 }
@@ -79,7 +78,7 @@ String ClassOf(Script& script, const String& section)
 }
 
 // A named object's section in the game's script, or a problem.
-bool NamesASection(TitleCheck& check, Script& script, const TitleCheck::Place& place, const String& name)
+bool NamesASection(TitleCheckContext& check, Script& script, const TitleCheckContext::Place& place, const String& name)
 {
     if (name.IsEmpty()) {
         check.Problem(place, place.key + u" names nothing");
@@ -92,7 +91,7 @@ bool NamesASection(TitleCheck& check, Script& script, const TitleCheck::Place& p
     return true;
 }
 
-void CheckScramble(TitleCheck& check, Script& script, const String& section)
+void CheckScramble(TitleCheckContext& check, Script& script, const String& section)
 {
     uint32_t rows = Unsigned(script, section, u"Rows", 4);
     uint32_t columns = Unsigned(script, section, u"Columns", 4);
@@ -109,7 +108,7 @@ void CheckScramble(TitleCheck& check, Script& script, const String& section)
             String(u"the ScrambleGame ") + Quote(section) + u" has no Bitmap to cut into tiles");
 }
 
-void CheckSimonSays(TitleCheck& check, Script& script, const String& section)
+void CheckSimonSays(TitleCheckContext& check, Script& script, const String& section)
 {
     uint32_t length = Unsigned(script, section, u"Length", 4);
     uint32_t steps = Unsigned(script, section, u"Steps", 4);
@@ -123,7 +122,7 @@ void CheckSimonSays(TitleCheck& check, Script& script, const String& section)
         check.Problem({ &script, section, String(), 0 },
             String(u"the SimonSaysGame ") + Quote(section) + u" names no Button, so it never starts");
     for (const GameKey& key : buttons) {
-        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
         String name;
         FragmentStream(key.fragments).ReadString(name);
         if (!NamesASection(check, script, place, name))
@@ -136,11 +135,11 @@ void CheckSimonSays(TitleCheck& check, Script& script, const String& section)
     }
 }
 
-void CheckPadlock(TitleCheck& check, Script& script, const String& section)
+void CheckPadlock(TitleCheckContext& check, Script& script, const String& section)
 {
     std::vector<uint32_t> positions;
     for (const GameKey& key : KeysNamed(script, section, u"Pad")) {
-        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
         String name;
         uint32_t count = 0;
         FragmentStream(key.fragments).ReadString(name).ReadUnsigned(count);
@@ -153,7 +152,7 @@ void CheckPadlock(TitleCheck& check, Script& script, const String& section)
     std::vector<GameKey> codes = KeysNamed(script, section, u"Code");
     if (codes.empty())
         return;
-    TitleCheck::Place place { &script, section, codes.front().name, 0 };
+    TitleCheckContext::Place place { &script, section, codes.front().name, 0 };
     const BasicArray<Fragment>& code = codes.front().fragments;
     if (code.size() != positions.size()) {
         check.Problem(place,
@@ -180,7 +179,7 @@ bool IsGameClass(const String& className)
         || className == String(u"PadlockGame");
 }
 
-void CheckGameKeys(TitleCheck& check, Script& script, const String& section, const String& className)
+void CheckGameKeys(TitleCheckContext& check, Script& script, const String& section, const String& className)
 {
     if (className == String(u"ScrambleGame"))
         CheckScramble(check, script, section);

@@ -1,9 +1,9 @@
-#include "TitleCheck.h"
+#include "check/TitleCheck.h"
 
-#include "TitleCheckGames.h"
-#include "TitleCheckKeys.h"
-#include "TitleCheckProgress.h"
-#include "TitleCheckScreens.h"
+#include "check/TitleCheckGames.h"
+#include "check/TitleCheckKeys.h"
+#include "check/TitleCheckScreens.h"
+#include "check/TitleCheckStates.h"
 
 #include "app/MessengerDiagnosis.h"
 #include "app/ScrappStateGraph.h"
@@ -13,7 +13,6 @@
 #include "messenger/MessengerFactory.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
-#include "states/State.h"
 #include "storage/Config.h"
 #include "storage/Directory.h"
 #include "storage/File.h"
@@ -21,7 +20,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace KOLVO {
 
@@ -37,167 +35,7 @@ String NativeName(const Path& path)
     return native.IsEmpty() ? storage : native;
 }
 
-String Lower(const String& text)
-{
-    return text.ToLowerAscii();
-}
-
-bool IsOneOf(const String& name, std::initializer_list<const char16_t*> names)
-{
-    for (const char16_t* candidate : names)
-        if (name == String(candidate))
-            return true;
-    return false;
-}
-
-bool IsGraphClass(const String& name)
-{
-    return IsOneOf(name, { u"StateGraph", u"NavigationStateGraph" });
-}
-
-bool IsStateClass(const String& name)
-{
-    return IsOneOf(name, { u"State", u"RecursiveState", u"NavigationState", u"FullscreenMovieState" });
-}
-
-// The checks of the state graph classes: the state list, "AutoAction" and
-// "Action", as the graph's build reads them.
-void CheckGraph(TitleCheck& check, Script& script, const String& section)
-{
-    std::map<String, StateKind> declared;
-    uint32_t starts = 0;
-    std::vector<TitleKeyValue> keys = TitleKeysOf(script, section);
-    for (const TitleKeyValue& key : keys) {
-        StateKind kind;
-        if (key.name.EqualsNoCase(String(u"StartState")))
-            kind = StateKind::Start;
-        else if (key.name.EqualsNoCase(String(u"EndState")))
-            kind = StateKind::End;
-        else if (key.name.EqualsNoCase(String(u"State")))
-            kind = StateKind::Ordinary;
-        else
-            continue;
-        TitleCheck::Place place { &script, section, key.name, key.occurrence };
-        String name = TitleFirstText(key.fragments);
-        if (name.IsEmpty()) {
-            check.Problem(place, key.name + u" has no state name");
-            continue;
-        }
-        if (kind == StateKind::Start && ++starts == 2)
-            check.Problem(place, String(u"a second StartState: a graph has one"));
-        if (!declared.emplace(Lower(name), kind).second) {
-            check.Problem(place, String(u"the state ") + TitleQuoted(name) + u" is listed twice");
-            continue;
-        }
-        check.Follow(name, place, TitleCheck::Expect::State);
-    }
-    if (starts == 0)
-        check.Problem(
-            { &script, section, String(), 0 }, String(u"the graph ") + TitleQuoted(section) + u" has no StartState");
-
-    std::map<int32_t, String> autoTargets;
-    std::set<std::pair<String, int32_t>> actions;
-    for (const TitleKeyValue& key : keys) {
-        bool isAuto = key.name.EqualsNoCase(String(u"AutoAction"));
-        if (!isAuto && !key.name.EqualsNoCase(String(u"Action")))
-            continue;
-        TitleCheck::Place place { &script, section, key.name, key.occurrence };
-        FragmentStream stream(key.fragments);
-        String from, to;
-        int32_t number = 0;
-        if (!isAuto)
-            stream.ReadString(from);
-        stream.ReadInt(number).ReadString(to);
-        if (number < 0) {
-            check.Problem(place, key.name + u" has a negative number");
-            continue;
-        }
-        for (const String* name : { &from, &to }) {
-            if ((name == &from && isAuto) || declared.count(Lower(*name)))
-                continue;
-            check.Problem(place,
-                key.name + u" names " + (name->IsEmpty() ? String(u"no state") : TitleQuoted(*name))
-                    + u", which is not a state of the graph");
-        }
-        if (isAuto ? !autoTargets.emplace(number, Lower(to)).second : !actions.insert({ Lower(from), number }).second) {
-            String text = key.name + u" ";
-            if (!isAuto)
-                text += TitleQuoted(from) + u", ";
-            text.AppendInt(number);
-            check.Problem(place, text + u" is declared twice");
-        }
-    }
-
-    // A number its state has no action for sends the graph to its built-in
-    // end state, which ends the title when the graph is the root one.
-    for (const auto& [state, kind] : declared) {
-        for (const TitleProgressRequest& request : TitleProgressRequests(script, state)) {
-            int32_t number = int32_t(request.number);
-            auto automatic = autoTargets.find(number);
-            if (actions.count({ state, number }) || (automatic != autoTargets.end() && automatic->second != state))
-                continue;
-            String text = request.place.key.IsEmpty() ? String(u"the movie state moves on with action ")
-                                                      : request.place.key + u" asks for action ";
-            text.AppendUInt64(request.number);
-            check.Problem(request.place,
-                text + u", which the graph " + TitleQuoted(section)
-                    + u" does not declare from this state: the graph would end at its built-in end state");
-        }
-    }
-}
-
-void CheckRecursiveState(TitleCheck& check, Script& script, const String& section)
-{
-    String graph;
-    Script* graphScript = nullptr;
-    std::set<String> mapped;
-    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
-        TitleCheck::Place place { &script, section, key.name, key.occurrence };
-        if (key.name.EqualsNoCase(String(u"Graph")) && key.occurrence == 0) {
-            graph = TitleFirstText(key.fragments);
-            if (graph.IsEmpty()) {
-                check.Problem(place, String(u"Graph has no name"));
-                continue;
-            }
-            check.Follow(graph, place, TitleCheck::Expect::StateGraph);
-            graphScript = MessengerFactory::DefiningScript(graph, &script);
-        }
-    }
-    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
-        if (!key.name.EqualsNoCase(String(u"AutoProgress")))
-            continue;
-        TitleCheck::Place place { &script, section, key.name, key.occurrence };
-        if (graph.IsEmpty()) {
-            check.Problem(place, String(u"AutoProgress needs a Graph to take its end states from"));
-            continue;
-        }
-        String name = TitleFirstText(key.fragments);
-        if (!graphScript)
-            continue;
-        bool isEnd = false;
-        for (const TitleKeyValue& state : TitleKeysOf(*graphScript, graph))
-            isEnd = isEnd
-                || (state.name.EqualsNoCase(String(u"EndState")) && TitleFirstText(state.fragments).EqualsNoCase(name));
-        if (!isEnd)
-            check.Problem(place,
-                String(u"AutoProgress names ") + TitleQuoted(name) + u", which is no EndState of the Graph "
-                    + TitleQuoted(graph));
-        else if (!mapped.insert(Lower(name)).second)
-            check.Problem(place, String(u"AutoProgress maps ") + TitleQuoted(name) + u" twice");
-    }
-}
-
-void CheckNavigationState(TitleCheck& check, Script& script, const String& section)
-{
-    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
-        TitleCheck::Place place { &script, section, key.name, key.occurrence };
-        if (key.name.EqualsNoCase(String(u"OnMessage")) && key.fragments.empty())
-            check.Problem(place, String(u"OnMessage has no message name"));
-    }
-    FollowControls(check, script, section);
-}
-
-using ClassRule = void (*)(TitleCheck&, Script&, const String&);
+using ClassRule = void (*)(TitleCheckContext&, Script&, const String&);
 
 // The checks of each script class beyond its name; classes join as the
 // player learns them.
@@ -285,18 +123,12 @@ void TitleCheck::Problem(const Place& place, const String& text)
     m_problems.push_back(std::move(problem));
 }
 
-String TitleCheck::Describe(const Place& place) const
-{
-    const Loaded* loaded = Find(place.script);
-    return String(u"section ") + TitleQuoted(place.section) + u" of " + TitleQuoted(loaded ? loaded->file : String());
-}
-
 void TitleCheck::CheckValues(Loaded& loaded)
 {
     for (Script::Section* section : loaded.script->Sections()) {
         std::map<String, uint32_t> seen;
         for (Script::Key* key : section->keys) {
-            uint32_t occurrence = seen[Lower(key->name)]++;
+            uint32_t occurrence = seen[TitleLower(key->name)]++;
             BasicArray<Fragment> fragments;
             if (!key->value.IsEmpty() && !ParseFragments(key->value, fragments))
                 Problem({ loaded.script.get(), section->name, key->name, occurrence },
@@ -439,7 +271,7 @@ void TitleCheck::CheckObject(const Pending& pending)
         return;
     const Loaded* loaded = Find(script);
     // An object named where it must be something else is looked at again.
-    String key = (loaded ? loaded->file : String()) + u"\n" + Lower(pending.name) + u"\n";
+    String key = (loaded ? loaded->file : String()) + u"\n" + TitleLower(pending.name) + u"\n";
     key.AppendUInt64(uint64_t(pending.expect));
     if (!m_visited.insert(key).second)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TitleCheck.h"
+#include "check/TitleCheckContext.h"
 #include "core/String.h"
 
 #include <cstdint>
@@ -14,7 +14,7 @@ class Script;
 // (without the offset the graph adds), and where it was asked.
 struct TitleProgressRequest {
     uint32_t number;
-    TitleCheck::Place place;
+    TitleCheckContext::Place place;
 };
 
 // The numbers the state named in a graph's script asks for: "Progress" in a

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "check/TitleCheckContext.h"
 #include "core/String.h"
 
 namespace KOLVO {
 
 class Script;
-class TitleCheck;
 
 bool IsGameClass(const String& className);
 
@@ -13,6 +13,6 @@ bool IsGameClass(const String& className);
 // live: the board's limits, the sequence's stages and buttons, the lock's
 // pads and code. Notes what would keep the game from becoming live or from
 // ever being won.
-void CheckGameKeys(TitleCheck& check, Script& script, const String& section, const String& className);
+void CheckGameKeys(TitleCheckContext& check, Script& script, const String& section, const String& className);
 
 } // namespace KOLVO

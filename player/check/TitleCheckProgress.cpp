@@ -1,6 +1,6 @@
-#include "TitleCheckProgress.h"
+#include "check/TitleCheckProgress.h"
 
-#include "TitleCheckKeys.h"
+#include "check/TitleCheckKeys.h"
 #include "messenger/MessengerFactory.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
@@ -10,7 +10,7 @@ namespace KOLVO {
 namespace {
 
 // Actions are matched by their hashed word, so "Progress" is exact.
-void AddProgress(const BasicArray<Fragment>& actions, size_t first, const TitleCheck::Place& place,
+void AddProgress(const BasicArray<Fragment>& actions, size_t first, const TitleCheckContext::Place& place,
     std::vector<TitleProgressRequest>& out)
 {
     for (size_t i = first; i < actions.size(); ++i) {
@@ -33,7 +33,7 @@ std::vector<TitleProgressRequest> TitleProgressRequests(Script& graphScript, con
     String className;
     ReadKey(*script, state, String(u"Class"), className);
     for (const TitleKeyValue& key : TitleKeysOf(*script, state)) {
-        TitleCheck::Place place { script, state, key.name, key.occurrence };
+        TitleCheckContext::Place place { script, state, key.name, key.occurrence };
         if (className == String(u"NavigationState")) {
             if (key.name.EqualsNoCase(String(u"OpenAction")) || key.name.EqualsNoCase(String(u"CloseAction")))
                 AddProgress(key.fragments, 0, place, requests);

@@ -1,4 +1,4 @@
-#include "ScriptLines.h"
+#include "check/ScriptLines.h"
 
 namespace KOLVO {
 

@@ -1,7 +1,6 @@
-#include "TitleCheckScreens.h"
+#include "check/TitleCheckScreens.h"
 
-#include "TitleCheck.h"
-#include "TitleCheckKeys.h"
+#include "check/TitleCheckKeys.h"
 #include "render/BaseBitmap.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
@@ -12,15 +11,7 @@ namespace KOLVO {
 
 namespace {
 
-bool IsOneOf(const String& name, std::initializer_list<const char16_t*> names)
-{
-    for (const char16_t* candidate : names)
-        if (name == String(candidate))
-            return true;
-    return false;
-}
-
-void CheckFile(TitleCheck& check, const TitleCheck::Place& place, const Fragment& reference)
+void CheckFile(TitleCheckContext& check, const TitleCheckContext::Place& place, const Fragment& reference)
 {
     if (reference.IsEmpty())
         return;
@@ -32,7 +23,7 @@ void CheckFile(TitleCheck& check, const TitleCheck::Place& place, const Fragment
 }
 
 // A text written Entry(Table.loc) is looked up in that table.
-void CheckLocalizedText(TitleCheck& check, const TitleCheck::Place& place, const Fragment& value)
+void CheckLocalizedText(TitleCheckContext& check, const TitleCheckContext::Place& place, const Fragment& value)
 {
     if (!value.HasChildren())
         return;
@@ -52,7 +43,7 @@ void CheckLocalizedText(TitleCheck& check, const TitleCheck::Place& place, const
                 + TitleQuoted(table.TextString()) + u" does not hold");
 }
 
-void CheckFont(TitleCheck& check, const TitleCheck::Place& place, const String& font)
+void CheckFont(TitleCheckContext& check, const TitleCheckContext::Place& place, const String& font)
 {
     Script* fonts = check.FontScript();
     if (font.IsEmpty() || !fonts)
@@ -61,10 +52,10 @@ void CheckFont(TitleCheck& check, const TitleCheck::Place& place, const String& 
         check.Problem(place, place.key + u" names the font " + TitleQuoted(font) + u", which has no section");
 }
 
-void FollowEach(
-    TitleCheck& check, Script& script, const String& section, const TitleKeyValue& key, TitleCheck::Expect expect)
+void FollowEach(TitleCheckContext& check, Script& script, const String& section, const TitleKeyValue& key,
+    TitleCheckContext::Expect expect)
 {
-    TitleCheck::Place place { &script, section, key.name, key.occurrence };
+    TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
     for (const Fragment& value : key.fragments)
         if (!value.IsEmpty())
             check.Follow(value.TextString(), place, expect);
@@ -74,7 +65,7 @@ void FollowEach(
 
 bool IsControlClass(const String& className)
 {
-    return IsOneOf(className,
+    return TitleIsOneOf(className,
         { u"Control", u"ButtonControl", u"CheckboxControl", u"SoundControl", u"MovieControl", u"TimerControl",
             u"LaunchWebBrowserControl", u"OnMessageControl", u"AmbientMovieControl", u"ScrambleGame", u"SimonSaysGame",
             u"PadlockGame" });
@@ -82,7 +73,7 @@ bool IsControlClass(const String& className)
 
 bool IsAugmentationClass(const String& className)
 {
-    return IsOneOf(className,
+    return TitleIsOneOf(className,
         { u"BlinkingButtonAugmentation", u"TextScrollAugmentation", u"NoClickThroughAugmentation",
             u"PlacementAugmentation", u"HideOnEscAugmentation" });
 }
@@ -92,24 +83,24 @@ bool IsCursorClass(const String& className)
     return className == String(u"DravikCursor");
 }
 
-void FollowControls(TitleCheck& check, Script& script, const String& section)
+void FollowControls(TitleCheckContext& check, Script& script, const String& section)
 {
     for (const TitleKeyValue& key : TitleKeysOf(script, section))
         if (key.name.EqualsNoCase(String(u"Control")))
-            FollowEach(check, script, section, key, TitleCheck::Expect::Control);
+            FollowEach(check, script, section, key, TitleCheckContext::Expect::Control);
 }
 
-void CheckViewport(TitleCheck& check, Script& script, const String& section)
+void CheckViewport(TitleCheckContext& check, Script& script, const String& section)
 {
     bool cursor = false;
     for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
-        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
         if (key.name.EqualsNoCase(String(u"Cursor")) && key.occurrence == 0) {
             String name = TitleFirstText(key.fragments);
             if (name.IsEmpty())
                 continue;
             cursor = true;
-            check.Follow(name, place, TitleCheck::Expect::Cursor);
+            check.Follow(name, place, TitleCheckContext::Expect::Cursor);
         } else if (key.name.EqualsNoCase(String(u"Title")) && !key.fragments.empty()) {
             CheckLocalizedText(check, place, key.fragments.front());
         } else if (key.name.EqualsNoCase(String(u"Size")) && key.occurrence == 0) {
@@ -132,19 +123,19 @@ void CheckViewport(TitleCheck& check, Script& script, const String& section)
 
 // The keys every control reads, the looks of buttons and checkboxes
 // included (their names end in the control key's), and the media files.
-void CheckControl(TitleCheck& check, Script& script, const String& section)
+void CheckControl(TitleCheckContext& check, Script& script, const String& section)
 {
     String className;
     ReadKey(script, section, String(u"Class"), className);
     for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
-        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
         if (key.fragments.empty())
             continue;
         const Fragment& first = key.fragments.front();
         if (key.name.EqualsNoCase(String(u"Control")))
-            FollowEach(check, script, section, key, TitleCheck::Expect::Control);
+            FollowEach(check, script, section, key, TitleCheckContext::Expect::Control);
         else if (key.name.EqualsNoCase(String(u"Augmentation")))
-            FollowEach(check, script, section, key, TitleCheck::Expect::Augmentation);
+            FollowEach(check, script, section, key, TitleCheckContext::Expect::Augmentation);
         else if (key.name.EndsWithNoCase(String(u"Bitmap")) || key.name.EqualsNoCase(String(u"SelectionMask")))
             CheckFile(check, place, first);
         else if (key.name.EndsWithNoCase(String(u"Font")))
@@ -162,10 +153,10 @@ void CheckControl(TitleCheck& check, Script& script, const String& section)
     }
 }
 
-void CheckFullscreenMovieState(TitleCheck& check, Script& script, const String& section)
+void CheckFullscreenMovieState(TitleCheckContext& check, Script& script, const String& section)
 {
     for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
-        TitleCheck::Place place { &script, section, key.name, key.occurrence };
+        TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
         bool movie = key.name.EqualsNoCase(String(u"Movie"));
         if (!movie && !key.name.EqualsNoCase(String(u"Sound")))
             continue;

@@ -5,6 +5,7 @@
 #include "script/Fragment.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace KOLVO {
@@ -26,6 +27,21 @@ std::vector<TitleKeyValue> TitleKeysOf(Script& script, const String& section);
 inline String TitleQuoted(const String& text)
 {
     return String(u"\"") + text + u"\"";
+}
+
+// Class names and actions are matched exactly; names of keys and sections
+// are matched without case, so they are compared lowered.
+inline bool TitleIsOneOf(const String& name, std::initializer_list<const char16_t*> names)
+{
+    for (const char16_t* candidate : names)
+        if (name == String(candidate))
+            return true;
+    return false;
+}
+
+inline String TitleLower(const String& text)
+{
+    return text.ToLowerAscii();
 }
 
 inline String TitleFirstText(const BasicArray<Fragment>& fragments)

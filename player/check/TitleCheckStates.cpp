@@ -1,0 +1,164 @@
+#include "check/TitleCheckStates.h"
+
+#include "check/TitleCheckKeys.h"
+#include "check/TitleCheckProgress.h"
+#include "check/TitleCheckScreens.h"
+#include "messenger/MessengerFactory.h"
+#include "script/FragmentStream.h"
+#include "script/Script.h"
+#include "states/State.h"
+
+#include <map>
+#include <set>
+
+namespace KOLVO {
+
+bool IsGraphClass(const String& name)
+{
+    return TitleIsOneOf(name, { u"StateGraph", u"NavigationStateGraph" });
+}
+
+bool IsStateClass(const String& name)
+{
+    return TitleIsOneOf(name, { u"State", u"RecursiveState", u"NavigationState", u"FullscreenMovieState" });
+}
+
+// The checks of the state graph classes: the state list, "AutoAction" and
+// "Action", as the graph's build reads them.
+void CheckGraph(TitleCheckContext& check, Script& script, const String& section)
+{
+    std::map<String, StateKind> declared;
+    uint32_t starts = 0;
+    std::vector<TitleKeyValue> keys = TitleKeysOf(script, section);
+    for (const TitleKeyValue& key : keys) {
+        StateKind kind;
+        if (key.name.EqualsNoCase(String(u"StartState")))
+            kind = StateKind::Start;
+        else if (key.name.EqualsNoCase(String(u"EndState")))
+            kind = StateKind::End;
+        else if (key.name.EqualsNoCase(String(u"State")))
+            kind = StateKind::Ordinary;
+        else
+            continue;
+        TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
+        String name = TitleFirstText(key.fragments);
+        if (name.IsEmpty()) {
+            check.Problem(place, key.name + u" has no state name");
+            continue;
+        }
+        if (kind == StateKind::Start && ++starts == 2)
+            check.Problem(place, String(u"a second StartState: a graph has one"));
+        if (!declared.emplace(TitleLower(name), kind).second) {
+            check.Problem(place, String(u"the state ") + TitleQuoted(name) + u" is listed twice");
+            continue;
+        }
+        check.Follow(name, place, TitleCheckContext::Expect::State);
+    }
+    if (starts == 0)
+        check.Problem(
+            { &script, section, String(), 0 }, String(u"the graph ") + TitleQuoted(section) + u" has no StartState");
+
+    std::map<int32_t, String> autoTargets;
+    std::set<std::pair<String, int32_t>> actions;
+    for (const TitleKeyValue& key : keys) {
+        bool isAuto = key.name.EqualsNoCase(String(u"AutoAction"));
+        if (!isAuto && !key.name.EqualsNoCase(String(u"Action")))
+            continue;
+        TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
+        FragmentStream stream(key.fragments);
+        String from, to;
+        int32_t number = 0;
+        if (!isAuto)
+            stream.ReadString(from);
+        stream.ReadInt(number).ReadString(to);
+        if (number < 0) {
+            check.Problem(place, key.name + u" has a negative number");
+            continue;
+        }
+        for (const String* name : { &from, &to }) {
+            if ((name == &from && isAuto) || declared.count(TitleLower(*name)))
+                continue;
+            check.Problem(place,
+                key.name + u" names " + (name->IsEmpty() ? String(u"no state") : TitleQuoted(*name))
+                    + u", which is not a state of the graph");
+        }
+        if (isAuto ? !autoTargets.emplace(number, TitleLower(to)).second
+                   : !actions.insert({ TitleLower(from), number }).second) {
+            String text = key.name + u" ";
+            if (!isAuto)
+                text += TitleQuoted(from) + u", ";
+            text.AppendInt(number);
+            check.Problem(place, text + u" is declared twice");
+        }
+    }
+
+    // A number its state has no action for sends the graph to its built-in
+    // end state, which ends the title when the graph is the root one.
+    for (const auto& [state, kind] : declared) {
+        for (const TitleProgressRequest& request : TitleProgressRequests(script, state)) {
+            int32_t number = int32_t(request.number);
+            auto automatic = autoTargets.find(number);
+            if (actions.count({ state, number }) || (automatic != autoTargets.end() && automatic->second != state))
+                continue;
+            String text = request.place.key.IsEmpty() ? String(u"the movie state moves on with action ")
+                                                      : request.place.key + u" asks for action ";
+            text.AppendUInt64(request.number);
+            check.Problem(request.place,
+                text + u", which the graph " + TitleQuoted(section)
+                    + u" does not declare from this state: the graph would end at its built-in end state");
+        }
+    }
+}
+
+void CheckRecursiveState(TitleCheckContext& check, Script& script, const String& section)
+{
+    String graph;
+    Script* graphScript = nullptr;
+    std::set<String> mapped;
+    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
+        TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
+        if (key.name.EqualsNoCase(String(u"Graph")) && key.occurrence == 0) {
+            graph = TitleFirstText(key.fragments);
+            if (graph.IsEmpty()) {
+                check.Problem(place, String(u"Graph has no name"));
+                continue;
+            }
+            check.Follow(graph, place, TitleCheckContext::Expect::StateGraph);
+            graphScript = MessengerFactory::DefiningScript(graph, &script);
+        }
+    }
+    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
+        if (!key.name.EqualsNoCase(String(u"AutoProgress")))
+            continue;
+        TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
+        if (graph.IsEmpty()) {
+            check.Problem(place, String(u"AutoProgress needs a Graph to take its end states from"));
+            continue;
+        }
+        String name = TitleFirstText(key.fragments);
+        if (!graphScript)
+            continue;
+        bool isEnd = false;
+        for (const TitleKeyValue& state : TitleKeysOf(*graphScript, graph))
+            isEnd = isEnd
+                || (state.name.EqualsNoCase(String(u"EndState")) && TitleFirstText(state.fragments).EqualsNoCase(name));
+        if (!isEnd)
+            check.Problem(place,
+                String(u"AutoProgress names ") + TitleQuoted(name) + u", which is no EndState of the Graph "
+                    + TitleQuoted(graph));
+        else if (!mapped.insert(TitleLower(name)).second)
+            check.Problem(place, String(u"AutoProgress maps ") + TitleQuoted(name) + u" twice");
+    }
+}
+
+void CheckNavigationState(TitleCheckContext& check, Script& script, const String& section)
+{
+    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
+        TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
+        if (key.name.EqualsNoCase(String(u"OnMessage")) && key.fragments.empty())
+            check.Problem(place, String(u"OnMessage has no message name"));
+    }
+    FollowControls(check, script, section);
+}
+
+} // namespace KOLVO
