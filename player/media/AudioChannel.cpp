@@ -57,13 +57,13 @@ void AudioChannel::Clear(double restartAt)
     m_cursor = -1;
 }
 
-void AudioChannel::MixInto(float* out, int count, int64_t now, int64_t latency)
+void AudioChannel::MixInto(float* out, int count, const MixTime& time)
 {
     AudioClock::Stamp stamp = m_clock->Read();
     if (!stamp.playing || stamp.rate <= 0)
         return;
-    double since = std::clamp(double(now - stamp.taken) / 1000.0, 0.0, kMaxExtrapolation);
-    double target = stamp.position + (since + double(latency) / 1000.0) * stamp.rate;
+    double since = std::clamp(double(time.now - stamp.taken) / 1000.0, 0.0, kMaxExtrapolation);
+    double target = stamp.position + (since + double(time.latency) / 1000.0) * stamp.rate;
     double step = 1e6 / m_sampleRate * stamp.rate;
 
     std::lock_guard<std::mutex> guard(m_lock);

@@ -48,9 +48,16 @@ public:
     double BufferedEnd();
     void Clear(double restartAt);
 
-    // Adds count frames for the present moment to out (stereo floats);
-    // latency is how long until what is mixed now is heard (nanoseconds).
-    void MixInto(float* out, int count, int64_t now, int64_t latency);
+    // When the first frame a mix adds is heard.
+    struct MixTime {
+        // Steady-clock nanoseconds of the mix, and how long until what it
+        // adds is heard.
+        int64_t now { 0 };
+        int64_t latency { 0 };
+    };
+
+    // Adds count frames to out (stereo floats).
+    void MixInto(float* out, int count, const MixTime& time);
     // Where the sound last played stood against the picture (microseconds,
     // positive when the sound was ahead).
     double LastOffset();

@@ -127,7 +127,18 @@ void FFmpegPlayback::Clear()
 void FFmpegPlayback::SetPlaying(bool playing)
 {
     m_playing = playing && m_duration > 0;
+    // The sound device opens with the first sound that plays.
+    if (m_playing && m_mixer && HasSound())
+        m_mixer->Activate();
     PublishClock();
+}
+
+bool FFmpegPlayback::HasSound() const
+{
+    for (const auto& edit : m_timeline.Edits())
+        if (edit.kind == MediaTimeline::Kind::Audio)
+            return true;
+    return false;
 }
 
 void FFmpegPlayback::SetRate(double rate)

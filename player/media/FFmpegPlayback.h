@@ -103,6 +103,7 @@ private:
         int64_t duration { 0 };
     };
 
+    bool HasSound() const;
     void Restart();
     void StartWorker();
     void StopWorker();

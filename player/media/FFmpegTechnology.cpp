@@ -3,9 +3,10 @@
 #include "app/Application.h"
 #include "app/RunSettings.h"
 #include "core/Clock.h"
+#include "media/AudioMixer.h"
 #include "media/FFmpegPlayback.h"
 #include "media/MediaErrors.h"
-#include "media/SDLAudioMixer.h"
+#include "media/SDLAudioDevice.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -85,8 +86,12 @@ bool FFmpegTechnology::Start()
         ReportError(kErrorMediaService, String("The media service could not start: FFmpeg lacks ") + missing);
         return false;
     }
-    m_mixer = CreateSDLAudioMixer();
-    FFmpegPlayback::SetWaitForPictures(RunSettings::Current().fixedClock);
+    const RunSettings& settings = RunSettings::Current();
+    // A run on a fixed clock does not keep time with a device, and a
+    // headless one has nobody to hear it.
+    bool device = !settings.headless && !settings.fixedClock;
+    m_mixer = std::make_shared<AudioMixer>(device ? CreateSDLAudioDevice() : nullptr);
+    FFmpegPlayback::SetWaitForPictures(settings.fixedClock);
     m_last = TimeGetTime();
     if (Application* application = Application::Instance())
         Observe(application->GetUpdater());

@@ -26,7 +26,7 @@ public:
     void Update() override;
 
     bool IsStarted() const { return m_started; }
-    // Null when no sound device could be opened.
+    // Null before the service starts.
     const std::shared_ptr<AudioMixer>& Mixer() const { return m_mixer; }
     void AddPlayback(FFmpegPlayback* playback);
     void RemovePlayback(FFmpegPlayback* playback);

@@ -35,7 +35,7 @@ struct Mixed {
 Mixed MixAt(AudioChannel& channel, int count, int64_t now)
 {
     Mixed mixed { std::vector<float>(size_t(count) * 2, 0.0f), 0 };
-    channel.MixInto(mixed.out.data(), count, now, 0);
+    channel.MixInto(mixed.out.data(), count, { now, 0 });
     mixed.offset = channel.LastOffset();
     return mixed;
 }
@@ -72,7 +72,7 @@ TEST(AudioChannel, ExtrapolatesFromTheLastStampAndHonoursGain)
     // Stamped at 0 s, mixed 50 ms later with 30 ms of device latency.
     clock->Publish({ 0, 1, true, 0.5f, 0 });
     std::vector<float> out(20, 0.0f);
-    channel.MixInto(out.data(), 10, 50000000, 30000000);
+    channel.MixInto(out.data(), 10, { 50000000, 30000000 });
     EXPECT_EQ(PlayedFrame(out[0] * 2), 80);
 }
 
