@@ -1,8 +1,7 @@
 #include "storage/Config.h"
 
-#include "core/Clock.h"
+#include "storage/SaveFile.h"
 
-#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -73,20 +72,6 @@ void AppendQuoted(String& out, const String& text)
     out.Append(text);
     if (quote)
         out.Append(u'"');
-}
-
-std::atomic<uint32_t> g_temporaryCounter { 0 };
-
-String TemporaryName(const String& leaf)
-{
-    String name = leaf;
-    name.Append(u".~");
-    name.AppendUInt64(uint64_t(reinterpret_cast<uintptr_t>(&g_temporaryCounter)) >> 4 & 0xFFFFF);
-    name.Append(u'-');
-    name.AppendUInt64(TimeGetTime());
-    name.Append(u'-');
-    name.AppendUInt64(g_temporaryCounter++);
-    return name;
 }
 
 } // namespace
@@ -287,15 +272,82 @@ std::string Config::Encode() const
     return bytes;
 }
 
+namespace {
+
+// The folder that holds what the path names, and the name in it.
+RefPointer<Directory> FolderOf(const Path& path, String& leaf)
+{
+    BasicArray<String> names = Directory::SplitPath(path.Text());
+    if (!path.Base() || names.empty() || names.back() == String(u"..") || names.back() == String(u"."))
+        return nullptr;
+    leaf = names.back();
+    names.pop_back();
+    return names.empty() ? path.GetBase() : path.Base()->OpenDirectory(names, false);
+}
+
+// A held file is locked through a file of its own beside it: the file itself
+// is replaced by every save, and a lock on a replaced file would guard
+// nothing.
+String LockName(const String& leaf)
+{
+    return leaf + u".lock";
+}
+
+bool LockedElsewhere(Directory& folder, const String& lockName)
+{
+    return folder.IsChildFile(lockName) && !folder.OpenChildFile(lockName, kOpenRead | kOpenShareRead, false);
+}
+
+bool LockedElsewhere(const Path& path)
+{
+    String leaf;
+    RefPointer<Directory> folder = FolderOf(path, leaf);
+    return folder && LockedElsewhere(*folder, LockName(leaf));
+}
+
+// Null when the lock cannot be had; held says whether another has it.
+RefPointer<File> TakeLock(const Path& path, bool& held)
+{
+    held = false;
+    String leaf;
+    RefPointer<Directory> folder = FolderOf(path, leaf);
+    if (!folder)
+        return nullptr;
+    RefPointer<File> lock = folder->OpenChildFile(LockName(leaf), kOpenRead | kOpenWrite, true);
+    if (!lock)
+        held = LockedElsewhere(*folder, LockName(leaf));
+    return lock;
+}
+
+} // namespace
+
+bool Config::Claim(const Path& path, bool keepOpen, RefPointer<File>& lock)
+{
+    if (keepOpen)
+        lock = TakeLock(path, m_heldElsewhere);
+    else
+        m_heldElsewhere = LockedElsewhere(path);
+    if (m_heldElsewhere)
+        m_problem = u"is held by another program";
+    else if (keepOpen && !lock)
+        m_problem = u"its lock file cannot be made";
+    return m_problem.IsEmpty();
+}
+
 bool Config::Load(const Path& path, bool keepOpen)
 {
+    m_problem.Clear();
+    m_heldElsewhere = false;
     if (m_held)
         return false;
     Clear();
     if (path.Text().IsEmpty() || !path.Base() || !path.IsFile())
         return false;
+    RefPointer<File> lock;
+    if (!Claim(path, keepOpen, lock))
+        return false;
     AddSection(String());
-    RefPointer<File> file = path.OpenFile(keepOpen ? kOpenRead | kOpenWrite : kOpenRead | kOpenShareRead, false);
+    RefPointer<File> file = path.OpenFile(kOpenRead | kOpenShareRead, false);
     if (!file)
         return false;
     uint64_t size = file->GetSize();
@@ -304,58 +356,26 @@ bool Config::Load(const Path& path, bool keepOpen)
         return false;
     Parse(Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     m_path = path;
-    if (keepOpen)
-        m_held = file;
+    m_held = lock;
     return true;
-}
-
-bool Config::WriteHeld(const std::string& bytes)
-{
-    return m_held->WriteAt(0, bytes.size(), bytes.data(), nullptr) && m_held->SetSize(bytes.size());
 }
 
 bool Config::Save(const Path& path, bool keepOpen)
 {
+    m_problem.Clear();
+    m_heldElsewhere = false;
     std::string bytes = Encode();
-    if (m_held) {
-        if (!WriteHeld(bytes))
+    RefPointer<File> lock = m_held;
+    if (!lock) {
+        // Another holder's changes are not replaced behind its back.
+        if (!Claim(path, keepOpen, lock))
             return false;
-        m_path = path;
-        return true;
     }
-    if (!path.Base())
+    if (!SaveFile(path, bytes.data(), bytes.size(), m_problem))
         return false;
-    BasicArray<String> names = Directory::SplitPath(path.Text());
-    if (names.empty() || names.back() == String(u"..") || names.back() == String(u"."))
-        return false;
-    String leaf = names.back();
-    names.pop_back();
-    RefPointer<Directory> folder = names.empty() ? path.GetBase() : path.Base()->OpenDirectory(names, false);
-    if (!folder)
-        return false;
-    // A file held by someone else (another title's "Shared.ini") is not
-    // replaced behind their back.
-    if (folder->Exists(leaf) && !folder->OpenChildFile(leaf, kOpenWrite, false))
-        return false;
-    String temporary = TemporaryName(leaf);
-    {
-        RefPointer<File> file = folder->OpenChildFile(temporary, kOpenRead | kOpenWrite, true);
-        bool written = file && file->WriteAt(0, bytes.size(), bytes.data(), nullptr) && file->SetSize(bytes.size());
-        if (!written) {
-            file = nullptr;
-            folder->Remove(temporary, true);
-            return false;
-        }
-    }
-    if (!folder->Move(temporary, *folder, leaf, true)) {
-        folder->Remove(temporary, true);
-        return false;
-    }
     m_path = path;
-    if (keepOpen) {
-        m_held = folder->OpenChildFile(leaf, kOpenRead | kOpenWrite, false);
-        return bool(m_held);
-    }
+    if (keepOpen)
+        m_held = lock;
     return true;
 }
 

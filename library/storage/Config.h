@@ -10,8 +10,8 @@ namespace KOLVO {
 
 // An INI-style settings file held in memory: sections of keys with one text
 // value each, in the order first met, looked up ignoring A-Z case. Owned by
-// its user as a plain value (movable, not copyable); it holds the file it
-// keeps open after a Load or Save that asked for it, and a reference to the
+// its user as a plain value (movable, not copyable); it holds the lock file
+// of a Load or Save that asked to keep the file, and a reference to the
 // directory of the path it last used.
 class Config {
 public:
@@ -49,12 +49,13 @@ public:
 
     // Reads and parses the whole file. Fails while a file is held, and when
     // the path does not name an existing file. With keepOpen the file stays
-    // open for reading and writing (and others are kept out) until this
-    // object goes.
+    // held (others can neither load nor save it) until this object goes.
+    // Holding is a lock on the file "<name>.lock" beside it, which lasts
+    // across the saves that replace the file.
     virtual bool Load(const Path& path, bool keepOpen);
-    // Writes every section. A held file is rewritten in place; otherwise the
-    // text goes to a temporary file in the same folder that is then renamed
-    // over the old one, so a crash never leaves half a file.
+    // Writes every section through SaveFile, so a crash never leaves half a
+    // file. Fails, with Problem() saying why, when the file cannot be
+    // written or another holds it; the old file is then as it was.
     virtual bool Save(const Path& path, bool keepOpen);
 
     bool GetValue(const String& section, const String& key, String& value) const;
@@ -66,6 +67,12 @@ public:
     const BasicList<Section>& Sections() const { return m_sections; }
 
     const Path& GetPath() const { return m_path; }
+    // Why the last Save (or a Load that could not hold the file) failed, as
+    // "No space left on device".
+    const String& Problem() const { return m_problem; }
+    // Whether the last Load or Save was refused because another holds the
+    // file (worth waiting for, unlike other failures).
+    bool HeldElsewhere() const { return m_heldElsewhere; }
     bool IsHeld() const { return bool(m_held); }
     // Drops every section, as a load does before parsing.
     void Clear();
@@ -78,12 +85,16 @@ public:
     std::string Encode() const;
 
 private:
-    bool WriteHeld(const std::string& bytes);
+    // Takes the file's lock (keepOpen), or checks that nobody holds it.
+    bool Claim(const Path& path, bool keepOpen, RefPointer<File>& lock);
 
     BasicList<Section> m_sections;
     BasicSet<Section*, SectionLess> m_index;
     Path m_path;
+    // The lock of a held file.
     RefPointer<File> m_held;
+    String m_problem;
+    bool m_heldElsewhere { false };
 };
 
 } // namespace KOLVO

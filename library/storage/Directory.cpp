@@ -55,6 +55,20 @@ RefPointer<File> Directory::OpenChildFile(const String&, uint8_t, bool)
     return nullptr;
 }
 
+bool Directory::ReplaceChildFile(const String& name, const void* bytes, uint64_t count, String& reason)
+{
+    RefPointer<File> file = OpenChildFile(name, kOpenRead | kOpenWrite, true);
+    if (!file) {
+        reason = u"cannot be opened for writing";
+        return false;
+    }
+    if (!file->WriteAt(0, count, bytes, nullptr) || !file->SetSize(count)) {
+        reason = u"cannot be written";
+        return false;
+    }
+    return true;
+}
+
 bool Directory::Remove(const String&, bool)
 {
     return false;

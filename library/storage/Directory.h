@@ -45,6 +45,10 @@ public:
     virtual RefPointer<Directory> CreateChild(const String& name);
     virtual bool MakeDirectory(const String& name);
     virtual RefPointer<File> OpenChildFile(const String& name, uint8_t mode, bool create);
+    // Makes the bytes the whole content of the child file, creating it when
+    // missing; false with the reason when it cannot. Native folders replace
+    // the file at once (see SaveFile); others write it in place.
+    virtual bool ReplaceChildFile(const String& name, const void* bytes, uint64_t count, String& reason);
     virtual bool Remove(const String& name, bool force);
     virtual bool Rename(const String& name, const String& newName);
     virtual bool Move(const String& name, Directory& target, const String& targetName, bool overwrite);

@@ -2,6 +2,7 @@
 
 #include "storage/MatchPattern.h"
 #include "storage/PosixFile.h"
+#include "storage/PosixSaveFile.h"
 #include "storage/StorageLock.h"
 
 #include <cerrno>
@@ -250,6 +251,24 @@ RefPointer<File> PosixDirectory::OpenChildFile(const String& name, uint8_t mode,
     if (file && create)
         m_listed = false;
     return RefPointer<File>(file.Get());
+}
+
+bool PosixDirectory::ReplaceChildFile(const String& name, const void* bytes, uint64_t count, String& reason)
+{
+    StorageLockGuard guard;
+    std::string path = ChildPath(name);
+    if (path.empty() || path == m_native || size_t(count) != count) {
+        reason = u"is not a file name";
+        return false;
+    }
+    size_t slash = path.rfind('/');
+    std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    std::string why;
+    bool saved = PosixReplaceFile(folder, path.substr(slash + 1), bytes, size_t(count), why);
+    m_listed = false;
+    if (!saved)
+        reason = String::FromUtf8(why);
+    return saved;
 }
 
 namespace {

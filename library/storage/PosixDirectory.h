@@ -25,6 +25,8 @@ public:
     RefPointer<Directory> CreateChild(const String& name) override;
     bool MakeDirectory(const String& name) override;
     RefPointer<File> OpenChildFile(const String& name, uint8_t mode, bool create) override;
+    // Replaced whole through a temporary, as every settings file is saved.
+    bool ReplaceChildFile(const String& name, const void* bytes, uint64_t count, String& reason) override;
     bool Remove(const String& name, bool force) override;
     // Within the native file system a move is one rename.
     bool Move(const String& name, Directory& target, const String& targetName, bool overwrite) override;

@@ -130,23 +130,41 @@ TEST_F(ConfigFileTest, LoadFailures)
     EXPECT_TRUE(config.Sections().front().name.IsEmpty());
 }
 
-TEST_F(ConfigFileTest, AHeldFileIsWrittenInPlaceAndKeepsOthersOut)
+// Holding survives the saves that replace the file: the lock is a file of
+// its own, so another title is kept out until the holder lets go.
+TEST_F(ConfigFileTest, AHeldFileKeepsOthersOutAcrossItsSaves)
 {
     WriteFile(folder / "Shared.ini", "[S]\r\nLong=a value that makes the file long\r\n");
     Config holder;
     ASSERT_TRUE(holder.Load(File("Shared.ini"), true));
     EXPECT_FALSE(holder.Load(File("Shared.ini"), false)) << "a held file blocks further loads";
 
-    Config other;
-    EXPECT_FALSE(other.Load(File("Shared.ini"), false)) << "another reader is refused while it is held";
-    other.SetValue(u"S", u"Intruder", u"1");
-    EXPECT_FALSE(other.Save(File("Shared.ini"), false)) << "and cannot replace it";
+    for (int save = 0; save < 2; ++save) {
+        Config other;
+        EXPECT_FALSE(other.Load(File("Shared.ini"), true)) << "save " << save;
+        EXPECT_TRUE(other.HeldElsewhere());
+        EXPECT_FALSE(other.Load(File("Shared.ini"), false)) << "another reader is refused while it is held";
+        other.SetValue(u"S", u"Intruder", u"1");
+        EXPECT_FALSE(other.Save(File("Shared.ini"), false)) << "and cannot replace it";
+        EXPECT_EQ(other.Problem(), String(u"is held by another program"));
 
-    holder.RemoveKey(u"S", u"Long");
-    holder.SetValue(u"S", u"K", u"v");
-    ASSERT_TRUE(holder.Save(File("Shared.ini"), false));
+        holder.RemoveKey(u"S", u"Long");
+        holder.SetValue(u"S", u"K", u"v");
+        ASSERT_TRUE(holder.Save(File("Shared.ini"), false)) << holder.Problem().ToUtf8();
+    }
     // The empty unnamed section still ends with its blank line.
-    EXPECT_EQ(ReadText(folder / "Shared.ini"), "\r\n[S]\r\nK=v\r\n\r\n") << "written from 0 and truncated";
+    EXPECT_EQ(ReadText(folder / "Shared.ini"), "\r\n[S]\r\nK=v\r\n\r\n");
+
+    // A file made while holding is held from the start.
+    Config maker;
+    ASSERT_TRUE(maker.Save(File("New.ini"), true));
+    Config late;
+    EXPECT_FALSE(late.Load(File("New.ini"), true));
+
+    holder = Config();
+    Config next;
+    EXPECT_TRUE(next.Load(File("Shared.ini"), true)) << "free once the holder is gone";
+    EXPECT_EQ(Names(), (std::vector<std::string> { "New.ini", "New.ini.lock", "Shared.ini", "Shared.ini.lock" }));
 }
 
 TEST_F(ConfigFileTest, SaveReplacesTheFileWhole)
@@ -159,7 +177,8 @@ TEST_F(ConfigFileTest, SaveReplacesTheFileWhole)
     ASSERT_TRUE(config.Save(File("UserData.ini"), false));
     EXPECT_EQ(ReadText(folder / "UserData.ini"), "Language=EN\r\n\r\n");
     EXPECT_EQ(Names(), std::vector<std::string> { "UserData.ini" });
-    EXPECT_FALSE(config.Save(File("NoFolder/UserData.ini"), false));
+    EXPECT_FALSE(config.Save(Path(NativeDirectory(folder.Path()).Get(), u"NoFolder/UserData.ini"), false));
+    EXPECT_EQ(config.Problem(), String(u"its folder does not exist"));
 }
 
 } // namespace
