@@ -5,6 +5,7 @@
 #include "core/CommandLine.h"
 #include "storage/Descriptor.h"
 #include "storage/Folders.h"
+#include "storage/SaveFile.h"
 #include "storage/TextLocale.h"
 
 namespace KOLVO {
@@ -165,12 +166,18 @@ bool LocHelper::AcceptEula()
 
 bool LocHelper::SaveUserSettings()
 {
+    m_saveProblem.Clear();
     Path path = m_userSettings.GetPath();
     if (path.IsEmpty())
         path = UserDataPath(true);
-    if (path.IsEmpty())
+    if (path.IsEmpty()) {
+        m_saveProblem = u"cannot save the user settings: the folder \"KOLVO Company\" cannot be made";
         return false;
-    return m_userSettings.Save(path, false);
+    }
+    if (m_userSettings.Save(path, false))
+        return true;
+    m_saveProblem = String(u"cannot save ") + DisplayName(path) + u": " + m_userSettings.Problem();
+    return false;
 }
 
 Path LocHelper::UserDataPath(bool create)

@@ -46,8 +46,9 @@ public:
     bool IsEulaAccepted() const;
     bool AcceptEula();
     // Writes the user settings where they were loaded from, else to
-    // UserDataPath(true).
+    // UserDataPath(true). On failure SaveProblem() names the file and why.
     bool SaveUserSettings();
+    const String& SaveProblem() const { return m_saveProblem; }
     // "KOLVO Company/<AppName>/UserData.ini" below the application-data
     // folder (creating the folders when asked); empty without that folder.
     Path UserDataPath(bool create);
@@ -78,6 +79,7 @@ private:
     RefPointer<Directory> m_launcherFolder;
     Config m_userSettings;
     Config m_launcherSettings;
+    String m_saveProblem;
 };
 
 // Reads an unsigned number as C's automatic base does: "0x" hexadecimal, a

@@ -3,6 +3,7 @@
 #include "ScrappApplicationDelegate.h"
 #include "ScriptClasses.h"
 #include "app/Application.h"
+#include "app/FailedSaves.h"
 #include "check/TitleCheck.h"
 #include "core/Clock.h"
 #include "core/ErrorReporting.h"
@@ -115,6 +116,7 @@ int RunPlayer(int argc, char** argv)
         applicationArguments.push_back(String::FromUtf8(argument));
 
     bool result;
+    std::string failure;
     {
         Application application(applicationArguments);
         // A failure here leaves the title without files, which its start reports.
@@ -122,12 +124,21 @@ int RunPlayer(int argc, char** argv)
         application.SetDelegate(RefPointer<ScrappApplicationDelegate>(new ScrappApplicationDelegate).Get());
         result = application.Run();
         if (!result) {
-            std::string reason = NewestError();
-            std::fprintf(stderr, "player: %s\n", reason.empty() ? "the title failed" : reason.c_str());
+            failure = NewestError();
+            std::fprintf(stderr, "player: %s\n", failure.empty() ? "the title failed" : failure.c_str());
         }
     }
     SetClock(nullptr);
-    return result ? 0 : 1;
+    // The settings are written as the title ends; one that could not be is
+    // the user's lost change, and the run failed.
+    std::vector<FailedSave> failedSaves = TakeFailedSaves();
+    for (const FailedSave& save : failedSaves) {
+        std::string file = save.file.ToUtf8();
+        // A file the failure's own line names is not told twice.
+        if (failure.find("\"" + file + "\"") == std::string::npos)
+            std::fprintf(stderr, "player: cannot save %s: %s\n", file.c_str(), save.reason.ToUtf8().c_str());
+    }
+    return result && failedSaves.empty() ? 0 : 1;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/Scrapp.h"
 
 #include "app/Application.h"
+#include "app/FailedSaves.h"
 #include "app/MessengerDiagnosis.h"
 #include "app/ScrappErrors.h"
 #include "app/ScrappStateGraph.h"
@@ -14,6 +15,7 @@
 #include "storage/Folders.h"
 #include "storage/InstanceLock.h"
 #include "storage/Path.h"
+#include "storage/SaveFile.h"
 
 #include <chrono>
 #include <thread>
@@ -31,9 +33,17 @@ String Quoted(const String& text)
 
 String NativeName(const Path& path)
 {
-    String storage = path.FullText(true);
-    String native = StorageToNativePath(storage);
-    return native.IsEmpty() ? storage : native;
+    return DisplayName(path);
+}
+
+// A settings file that cannot be written is told to the user when the run
+// ends, and the run then ends in failure.
+bool SaveSettings(Config& settings, bool keepOpen)
+{
+    if (settings.Save(settings.GetPath(), keepOpen))
+        return true;
+    NoteFailedSave(DisplayName(settings.GetPath()), settings.Problem());
+    return false;
 }
 
 // The user folder lies below the maker's folder whatever the title's name
@@ -235,8 +245,10 @@ bool Scrapp::LoadUserSettings()
     if (user)
         loaded = file.IsFile() ? m_userSettings.Load(file, false) : m_userSettings.Save(file, false);
     if (!loaded) {
+        String reason = m_userSettings.Problem();
         ReportScrappError(kScrappErrorUserSettings,
-            String(u"The user settings ") + Quoted(NativeName(file)) + u" cannot be read or written");
+            String(u"The user settings ") + Quoted(NativeName(file)) + u" cannot be read or written"
+                + (reason.IsEmpty() ? String() : u": " + reason));
         return false;
     }
     return true;
@@ -362,7 +374,7 @@ void Scrapp::Shutdown()
     // Only settings that were read are written back: a title that did not
     // get as far leaves the file as it was.
     if (!m_userSettings.GetPath().IsEmpty())
-        m_userSettings.Save(m_userSettings.GetPath(), false);
+        SaveSettings(m_userSettings, false);
     CloseSharedStore();
     Stop();
     Detach();
@@ -509,23 +521,24 @@ Config* Scrapp::GetSharedConfig()
         return nullptr;
     Path file(shared.Get(), String(u"Shared.ini"));
     auto store = std::make_unique<Config>();
-    if (file.IsFile()) {
-        // Another title holds the file from its first use in a frame to its
-        // next update; a file that stays out of reach counts as absent.
-        uint32_t waited = 0;
-        while (!store->Load(file, true)) {
-            if (waited >= m_sharedStoreWait) {
-                ReportScrappError(kScrappErrorSharedSettings,
-                    String(u"The shared settings ") + Quoted(NativeName(file)) + u" cannot be opened");
-                return nullptr;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            waited += 10;
+    // Another title holds the file from its first use in a frame to its next
+    // update; a file that stays out of reach counts as absent. A missing file
+    // is made (and held) at once, unless another title made it first.
+    uint32_t waited = 0;
+    while (!(file.IsFile() ? store->Load(file, true) : store->Save(file, true))) {
+        // Only another title's hold is worth waiting for.
+        if (waited >= m_sharedStoreWait || !store->HeldElsewhere()) {
+            String reason = store->Problem();
+            if (reason.IsEmpty())
+                reason = store->HeldElsewhere() ? u"is held by another program" : u"cannot be opened";
+            ReportScrappError(kScrappErrorSharedSettings,
+                String(u"The shared settings ") + Quoted(NativeName(file)) + u" cannot be opened: " + reason);
+            // What the title meant to keep there is lost.
+            NoteFailedSave(DisplayName(file), reason);
+            return nullptr;
         }
-    } else if (!store->Save(file, true)) {
-        ReportScrappError(kScrappErrorSharedSettings,
-            String(u"The shared settings ") + Quoted(NativeName(file)) + u" cannot be made");
-        return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waited += 10;
     }
     m_sharedSettings = std::move(store);
     return m_sharedSettings.get();
@@ -535,7 +548,7 @@ void Scrapp::CloseSharedStore()
 {
     if (!m_sharedSettings)
         return;
-    m_sharedSettings->Save(m_sharedSettings->GetPath(), true);
+    SaveSettings(*m_sharedSettings, true);
     m_sharedSettings.reset();
 }
 

@@ -1,5 +1,6 @@
 #include "core/String.h"
 #include "storage/InstanceLock.h"
+#include "support/PrivateMount.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -226,4 +227,59 @@ TEST_F(PlayerProgramTest, NoDisplayIsSaidInOneLine)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(Lines(err), 1u) << err;
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
+}
+
+// Settings that cannot be written on a full or a read-only disk: a line for
+// each file names it and says why, the run ends with 1, and the old files
+// stay whole.
+TEST_F(PlayerProgramTest, SettingsThatCannotBeSavedAreToldAndFailTheRun)
+{
+    std::string product = Product("Unsaved");
+    std::string start = Title("[App]\nProductName = " + product
+        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\n"
+          "StartState = A\nEndState = B\nAction = A, 0, B\n[A]\nClass = NavigationState\n"
+          "OpenAction = SetUserSetting(Seen(Rest), yes), SetSharedSetting(Count(Demo), 1), Progress\n"
+          "[B]\nClass = State\n"
+        + kScreen);
+    const std::string oldUser = "Seen=no\r\n\r\n";
+    const std::string oldShared = "[Demo]\r\nCount=0\r\n\r\n";
+    std::string user = data / ("KOLVO Company/" + product + "/UserData.ini");
+    std::string shared = data / "KOLVO Company/Shared/Shared.ini";
+    struct Case {
+        bool full;
+        const char* reason;
+    } cases[] = { { true, "No space left on device" }, { false, "Read-only file system" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::optional<int> code = InPrivateTmpfs(data.Path(), 64 * 1024, [&]() {
+            WriteFile(user, oldUser);
+            WriteFile(shared, oldShared);
+            if (c.full)
+                FillUp(data.Path());
+            else if (!ReadOnlyRemount(data.Path()))
+                return 99;
+            int played = Play(start).code;
+            WriteFile(scratch / "user", ReadText(user));
+            WriteFile(scratch / "shared", ReadText(shared));
+            return played;
+        });
+        if (!code)
+            GTEST_SKIP() << "no mount namespace on this system";
+        std::string err = ReadText(scratch / "err");
+        EXPECT_EQ(*code, 1) << err;
+        EXPECT_EQ(Lines(err), 2u) << err;
+        EXPECT_NE(err.find("player: cannot save " + user + ": " + c.reason + "\n"), std::string::npos) << err;
+        // On the read-only disk the shared settings cannot even be opened,
+        // which fails the title's first screen; that line names the file.
+        EXPECT_NE(err.find(c.full ? "player: cannot save " + shared + ": " : "\"" + shared + "\" cannot be opened"),
+            std::string::npos)
+            << err;
+        EXPECT_EQ(ReadText(scratch / "user"), oldUser);
+        EXPECT_EQ(ReadText(scratch / "shared"), oldShared);
+    }
+    // With room on the disk the same run keeps both changes and ends well.
+    Outcome run = Play(start);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(ReadText(user).find("Seen=yes"), std::string::npos);
+    EXPECT_NE(ReadText(shared).find("Count=1"), std::string::npos);
 }
