@@ -24,6 +24,29 @@ String CNewLauncherApp::BuildCommandLine(const String& nativeProgram, const Stri
     return line;
 }
 
+bool CNewLauncherApp::NamesThePlayer(const String& exe)
+{
+    uint32_t slash = exe.FindLast(u'/');
+    String name = slash == String::npos ? exe : exe.Substring(slash + 1);
+    const String windowsSuffix(u".exe");
+    if (name.Length() > windowsSuffix.Length()
+        && name.Substring(name.Length() - windowsSuffix.Length()).EqualsNoCase(windowsSuffix))
+        return true;
+    return name == String::FromUtf8(kPlayerProgramName);
+}
+
+String CNewLauncherApp::PlayerFolder(const String& exe)
+{
+    Directory* title = m_helper.ProgramFolder();
+    uint32_t slash = exe.FindLast(u'/');
+    RefPointer<Directory> folder(title);
+    if (slash != String::npos && slash > 0) {
+        if (RefPointer<Directory> found = title->OpenDirectory(exe.Substring(0, slash), false))
+            folder = found;
+    }
+    return StorageToNativePath(folder->GetName(true));
+}
+
 CNewLauncherApp::Outcome CNewLauncherApp::InitInstance(Directory* programFolder)
 {
     if (!m_helper.Init(programFolder, m_problem))
@@ -58,7 +81,12 @@ CNewLauncherApp::Outcome CNewLauncherApp::InitInstance(Directory* programFolder)
         return Outcome::Cancelled;
     if (!m_helper.IsEulaAccepted() && !EULA(m_helper, m_toolkit).DoModal())
         return Outcome::Cancelled;
-    m_helper.SaveLanguage();
+    // The choices are what the player starts with: a run that cannot keep
+    // them stops here and says why.
+    if (!m_helper.SaveLanguage()) {
+        m_problem = m_helper.SaveProblem();
+        return Outcome::SaveFailed;
+    }
 
     if (!RunDirectXStep() || !RunQuickTimeStep())
         return Outcome::PrerequisiteFailed;
@@ -67,19 +95,31 @@ CNewLauncherApp::Outcome CNewLauncherApp::InitInstance(Directory* programFolder)
     m_helper.GetSetting(u"Exe", exe);
     // Titles name the program the Windows way.
     exe.ReplaceAll(u"\\", u"/");
-    String program = StorageToNativePath(m_helper.ProgramFolder()->GetName(true) + u"/" + exe);
-    uint32_t slash = program.FindLast(u'/');
-    m_playerFolder = slash == 0 ? String(u"/") : program.Substring(0, slash);
+    // Whatever "Exe" names, only this player is ever started: a title's
+    // settings must not choose what program runs on the user's machine.
+    if (!NamesThePlayer(exe)) {
+        m_problem = exe.IsEmpty() ? String(u"Launcher.ini names no \"Exe\"; nothing was started")
+                                  : String(u"Launcher.ini: \"Exe\" = ") + exe
+                + u" names neither the title's Windows program nor the player; nothing was started";
+        return Outcome::ExeRefused;
+    }
+    String program = m_system.PlayerProgram();
+    m_playerFolder = PlayerFolder(exe);
     String arguments;
     if (!m_helper.GetSetting(u"CmdLine", arguments)) {
         m_problem = u"Launcher.ini has no \"CmdLine\"; nothing was started";
         return Outcome::NoCommandLine;
     }
+    if (program.IsEmpty()) {
+        m_problem = String(u"cannot start the player: there is no ") + String::FromUtf8(kPlayerProgramName)
+            + u" beside the launcher or on PATH";
+        return Outcome::StartFailed;
+    }
     m_commandLine = BuildCommandLine(program, arguments);
 
     // The player takes the lock itself; the launcher never runs beside it.
     lock.reset();
-    if (exe.IsEmpty() || !m_helper.StartProgram(m_commandLine, m_playerFolder, false)) {
+    if (!m_helper.StartProgram(m_commandLine, m_playerFolder, false)) {
         m_problem = String(u"cannot start ") + program;
         return Outcome::StartFailed;
     }

@@ -25,10 +25,15 @@ public:
         AlreadyRunning,
         // The title's lock cannot be taken.
         LockUnavailable,
+        // The user settings could not be saved.
+        SaveFailed,
         // A prerequisite step failed.
         PrerequisiteFailed,
         // "CmdLine" is missing, so nothing is to be started.
         NoCommandLine,
+        // "Exe" names a program that is neither the title's Windows program
+        // nor the player.
+        ExeRefused,
         // The player could not be started.
         StartFailed,
     };
@@ -54,8 +59,16 @@ public:
     // The player's command line: the program in quotes, then one space and
     // the arguments when there are any.
     static String BuildCommandLine(const String& nativeProgram, const String& arguments);
+    // Whether "Exe" (with "/" separators) names what the player stands in
+    // for: a Windows program (a name ending in ".exe", any case) or the
+    // player itself.
+    static bool NamesThePlayer(const String& exe);
 
 private:
+    // The folder the player runs in: where "Exe" lies below the title's
+    // folder, so that "CmdLine" names the start script as it did for the
+    // title's own program; the title's folder when that is missing.
+    String PlayerFolder(const String& exe);
     bool ReportInstallFailure(const char16_t* component, const std::string& reason);
 
     DialogToolkit& m_toolkit;

@@ -21,6 +21,9 @@ public:
     // launcher's own folder when empty); with wait, waits for it to end.
     // False when it cannot be started, or the wait fails.
     virtual bool StartProcess(const BasicArray<String>& arguments, const String& folder, bool wait) = 0;
+    // The program of this player: the one installed beside the launcher,
+    // else the first of that name on PATH; empty when there is none.
+    virtual String PlayerProgram() = 0;
     // Whether the player's display back end starts; on failure, why.
     virtual bool DisplayWorks(std::string& reason) = 0;
     // Whether the player's media back end has what titles play.
@@ -40,6 +43,7 @@ public:
 
     String SystemLanguage() override;
     bool StartProcess(const BasicArray<String>& arguments, const String& folder, bool wait) override;
+    String PlayerProgram() override;
     bool DisplayWorks(std::string& reason) override;
     bool MediaWorks(std::string& reason) override;
 
@@ -48,8 +52,13 @@ private:
     std::string m_dataFolder;
 };
 
+// The file name of this player's program.
+constexpr const char* kPlayerProgramName = "player";
+
 // The platform halves of the real seam.
 std::string PosixLocaleName();
+// An executable file named name in the launcher's own folder, else on PATH.
+std::string PosixFindProgram(const std::string& name);
 bool PosixStartProcess(
     const std::vector<std::string>& arguments, const std::string& folder, const std::string& dataFolder, bool wait);
 bool SDLDisplayWorks(bool headless, std::string& reason);

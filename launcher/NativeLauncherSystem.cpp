@@ -33,6 +33,11 @@ bool NativeLauncherSystem::StartProcess(const BasicArray<String>& arguments, con
     return PosixStartProcess(native, folder.ToUtf8(), m_dataFolder, wait);
 }
 
+String NativeLauncherSystem::PlayerProgram()
+{
+    return String::FromUtf8(PosixFindProgram(kPlayerProgramName));
+}
+
 bool NativeLauncherSystem::DisplayWorks(std::string& reason)
 {
     return SDLDisplayWorks(m_headless, reason);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,37 @@ std::string PosixLocaleName()
     for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
         if (auto value = Platform::GetEnvironment(name); value && !value->empty())
             return *value;
+    }
+    return std::string();
+}
+
+namespace {
+
+bool IsProgram(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+} // namespace
+
+std::string PosixFindProgram(const std::string& name)
+{
+    std::string beside = Platform::ProgramFolder() + "/" + name;
+    if (IsProgram(beside))
+        return beside;
+    std::string path = Platform::GetEnvironment("PATH").value_or("");
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t colon = path.find(':', start);
+        std::string folder = path.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        // Only absolute entries: an empty or relative one would name a
+        // program of whatever folder the launcher was started in.
+        if (!folder.empty() && folder[0] == '/' && IsProgram(folder + "/" + name))
+            return folder + "/" + name;
+        if (colon == std::string::npos)
+            break;
+        start = colon + 1;
     }
     return std::string();
 }

@@ -1,4 +1,5 @@
-// The launcher program as users run it, headless, with a stand-in player.
+// The launcher program as users run it, headless, with a stand-in player
+// installed beside a copy of it.
 #include "LauncherOptions.h"
 #include "LauncherSystem.h"
 #include "LauncherTestSupport.h"
@@ -28,7 +29,7 @@ struct Outcome {
 Outcome RunLauncher(
     const std::vector<std::string>& arguments, const std::vector<std::string>& environment, const std::string& scratch)
 {
-    std::string program = BinaryPath("bin/launcher");
+    std::string program = BinaryPath("tests/launcher/bin/launcher");
     std::string errors = scratch + "/stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
@@ -73,8 +74,7 @@ protected:
     LauncherProgram()
     {
         record = title.scratch / "record.txt";
-        std::string player = fs::relative(BinaryPath("tests/launcher/bin/fake_player"), title.TitleFolder()).string();
-        title.WriteSettings("[Common]\nAppName=Demo\nDirectX=7\nQuickTime=0x06000000\nExe=" + player + "\nCmdLine=\""
+        title.WriteSettings("[Common]\nAppName=Demo\nDirectX=7\nQuickTime=0x06000000\nExe=Title.exe\nCmdLine=\""
             + record + "\" --headless \"Start Here.ini\"\n");
         title.AddLanguage("EN", "english");
         title.AddLanguage("DA", "dansk");
@@ -112,14 +112,28 @@ TEST_F(LauncherProgram, HeadlessRunChoosesAcceptsSavesAndStartsThePlayer)
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<std::string> lines = WaitForRecord(record);
     ASSERT_EQ(lines.size(), 5u) << run.errors;
-    std::string playerFolder = fs::canonical(BinaryPath("tests/launcher/bin")).string();
-    EXPECT_EQ(fs::canonical(lines[0]).string(), playerFolder);
+    // The player runs where the title's program would have: in its folder.
+    EXPECT_EQ(fs::canonical(lines[0]).string(), fs::canonical(title.TitleFolder()).string());
     // The player keeps its settings where the launcher kept them.
     EXPECT_EQ(lines[1], title.DataFolder());
     EXPECT_EQ(lines[2], record);
     EXPECT_EQ(lines[3], "--headless");
     EXPECT_EQ(lines[4], "Start Here.ini");
     EXPECT_EQ(ReadText(title.UserDataFile()), "EULA=yes\r\nLanguage=EN\r\n\r\n");
+}
+
+TEST_F(LauncherProgram, AShellNamedAsExeIsRefusedInOneLine)
+{
+    std::string touched = title.scratch / "touched";
+    title.WriteSettings(
+        "[Common]\nAppName=Demo\nExe=../../../../../../../../bin/sh\nCmdLine=-c \"touch " + touched + "\"\n");
+    Outcome run = Launch({ "lang=en", "eula=accept" });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+        "launcher: Launcher.ini: \"Exe\" = ../../../../../../../../bin/sh names neither the title's Windows program "
+        "nor the player; nothing was started\n");
+    EXPECT_FALSE(fs::exists(touched));
+    EXPECT_TRUE(WaitForRecord(record, false).empty());
 }
 
 TEST_F(LauncherProgram, UnansweredRunTakesTheLocaleLanguageButNotTheAgreement)

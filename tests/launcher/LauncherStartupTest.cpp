@@ -10,6 +10,7 @@
 using namespace KOLVO;
 using namespace KOLVO::Testing;
 using Outcome = CNewLauncherApp::Outcome;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -163,52 +164,79 @@ TEST_F(LauncherStartup, VersionSettingsReadTwoNumbersWithAutomaticBase)
 TEST_F(LauncherStartup, StartsThePlayerWithTheQuotedProgramAndItsArguments)
 {
     ASSERT_EQ(Run(), Outcome::Started) << problem;
-    std::string player = title.TitleFolder() + "/bin/player";
-    EXPECT_EQ(commandLine, "\"" + player + "\" Start.ini");
+    EXPECT_EQ(commandLine, std::string("\"") + kFakePlayer + "\" Start.ini");
     ASSERT_EQ(system.starts.size(), 1u);
-    EXPECT_EQ(system.starts[0].arguments, (std::vector<std::string> { player, "Start.ini" }));
-    EXPECT_EQ(system.starts[0].folder, title.TitleFolder() + "/bin");
+    EXPECT_EQ(system.starts[0].arguments, (std::vector<std::string> { kFakePlayer, "Start.ini" }));
+    // The title's own program lay in its folder, and so the start script.
+    EXPECT_EQ(system.starts[0].folder, title.TitleFolder());
     EXPECT_FALSE(system.starts[0].wait);
 }
 
+// Whatever "Exe" says, only the player starts: for the title's Windows
+// program or for the player itself, in the folder "Exe" lies in; anything
+// else is refused and nothing starts.
 TEST_F(LauncherStartup, CommandLineCases)
 {
     struct Case {
         const char* settings;
         Outcome outcome;
         std::vector<std::string> arguments;
+        const char* folder;
     };
     const Case cases[] = {
         // "PC" wins over "Common"; a Windows path is followed; the arguments
         // are split by the Windows rules.
         { "[PC]\r\nCmdLine=--x \"My "
-          "Title\\Start.ini\"\r\n[Common]\r\nAppName=Demo\r\nExe=Bin\\Player\r\nCmdLine=no\r\n",
-            Outcome::Started, { "@/Bin/Player", "--x", "My Title\\Start.ini" } },
-        // An empty "CmdLine" starts the quoted program alone.
-        { "[Common]\r\nAppName=Demo\r\nExe=My Player\r\nCmdLine=\r\n", Outcome::Started, { "@/My Player" } },
+          "Title\\Start.ini\"\r\n[Common]\r\nAppName=Demo\r\nExe=Bin\\Title.exe\r\nCmdLine=no\r\n",
+            Outcome::Started, { kFakePlayer, "--x", "My Title\\Start.ini" }, "/Bin" },
+        // An empty "CmdLine" starts the quoted player alone; the case of
+        // ".exe" does not matter, and a folder that is not there is the
+        // title's.
+        { "[Common]\r\nAppName=Demo\r\nExe=Gone\\My Title.EXE\r\nCmdLine=\r\n", Outcome::Started, { kFakePlayer }, "" },
+        // The player named by a path of its own.
+        { "[Common]\r\nAppName=Demo\r\nExe=../Bin/player\r\nCmdLine=a\r\n", Outcome::Started, { kFakePlayer, "a" },
+            "/../Bin" },
         // No "CmdLine": nothing starts.
-        { "[Common]\r\nAppName=Demo\r\nExe=player\r\n", Outcome::NoCommandLine, {} },
-        { "[Common]\r\nAppName=Demo\r\nCmdLine=x\r\n", Outcome::StartFailed, {} },
+        { "[Common]\r\nAppName=Demo\r\nExe=player\r\n", Outcome::NoCommandLine, {}, "" },
+        { "[Common]\r\nAppName=Demo\r\nCmdLine=x\r\n", Outcome::ExeRefused, {}, "" },
+        { "[Common]\r\nAppName=Demo\r\nExe=../../../../bin/sh\r\nCmdLine=-c \"touch X\"\r\n", Outcome::ExeRefused, {},
+            "" },
+        { "[Common]\r\nAppName=Demo\r\nExe=/usr/bin/python3\r\nCmdLine=x\r\n", Outcome::ExeRefused, {}, "" },
+        { "[Common]\r\nAppName=Demo\r\nExe=Setup.exe.sh\r\nCmdLine=x\r\n", Outcome::ExeRefused, {}, "" },
+        { "[Common]\r\nAppName=Demo\r\nExe=.exe\r\nCmdLine=x\r\n", Outcome::ExeRefused, {}, "" },
     };
     for (const Case& c : cases) {
         TitleFixture fixture;
         fixture.WriteSettings(c.settings);
         fixture.AddLanguage("EN", "english");
+        std::filesystem::create_directories(fixture.TitleFolder() + "/Bin");
+        std::filesystem::create_directories(fixture.TitleFolder() + "/../Bin");
         FakeToolkit fakeToolkit;
         FakeSystem fakeSystem;
         CNewLauncherApp app(fakeToolkit, fakeSystem);
         EXPECT_EQ(app.InitInstance(fixture.OpenTitleFolder().Get()), c.outcome) << c.settings;
-        std::vector<std::string> expected;
-        for (const std::string& argument : c.arguments)
-            expected.push_back(argument[0] == '@' ? fixture.TitleFolder() + argument.substr(1) : argument);
-        if (expected.empty()) {
+        if (c.arguments.empty()) {
             EXPECT_TRUE(fakeSystem.starts.empty()) << c.settings;
+            if (c.outcome == Outcome::ExeRefused) {
+                EXPECT_NE(app.Problem().ToUtf8().find("nothing was started"), std::string::npos) << c.settings;
+            }
             continue;
         }
         ASSERT_EQ(fakeSystem.starts.size(), 1u) << c.settings;
-        EXPECT_EQ(fakeSystem.starts[0].arguments, expected) << c.settings;
+        EXPECT_EQ(fakeSystem.starts[0].arguments, c.arguments) << c.settings;
+        EXPECT_EQ(
+            fs::weakly_canonical(fakeSystem.starts[0].folder), fs::weakly_canonical(fixture.TitleFolder() + c.folder))
+            << c.settings;
         EXPECT_EQ(app.PlayerCommandLine().ToUtf8().find('"'), 0u);
     }
+
+    // No player installed: nothing starts, and the line says so.
+    FakeSystem bare;
+    bare.playerProgram.clear();
+    CNewLauncherApp app(toolkit, bare);
+    EXPECT_EQ(app.InitInstance(title.OpenTitleFolder().Get()), Outcome::StartFailed);
+    EXPECT_NE(app.Problem().ToUtf8().find("no player beside the launcher or on PATH"), std::string::npos);
+    EXPECT_TRUE(bare.starts.empty());
 }
 
 TEST_F(LauncherStartup, AgreementIsShownUntilAcceptedOnce)
@@ -269,7 +297,7 @@ TEST_F(LauncherStartup, OkWithoutASelectionKeepsTheCurrentLanguage)
 
 TEST_F(LauncherStartup, UserSettingsFolderIsNamedByTheCommonAppName)
 {
-    title.WriteSettings("[PC]\r\nAppName=Other\r\n[Common]\r\nAppName=Demo\r\nExe=p\r\nCmdLine=\r\n");
+    title.WriteSettings("[PC]\r\nAppName=Other\r\n[Common]\r\nAppName=Demo\r\nExe=p.exe\r\nCmdLine=\r\n");
     ASSERT_EQ(Run(), Outcome::Started);
     EXPECT_TRUE(std::filesystem::exists(title.UserDataFile("Demo")));
     EXPECT_FALSE(std::filesystem::exists(title.UserDataFile("Other")));

@@ -140,7 +140,7 @@ RefPointer<Directory> TitleFixture::OpenTitleFolder() const
 
 std::string StandardSettings(const std::string& extra)
 {
-    return "[PC]\r\n\r\n[Common]\r\nAppName=Demo\r\nExe=bin/player\r\nCmdLine=Start.ini\r\n" + extra;
+    return "[PC]\r\n\r\n[Common]\r\nAppName=Demo\r\nExe=Player.exe\r\nCmdLine=Start.ini\r\n" + extra;
 }
 
 } // namespace KOLVO::Testing

@@ -35,15 +35,20 @@ public:
     std::vector<std::pair<std::string, std::string>> messages;
 };
 
+// Where the fake system says the player is installed.
+constexpr const char* kFakePlayer = "/opt/kolvo/bin/player";
+
 // Records the programs it is asked to start.
 class FakeSystem : public LauncherSystem {
 public:
     String SystemLanguage() override { return String::FromUtf8(systemLanguage); }
     bool StartProcess(const BasicArray<String>& arguments, const String& folder, bool wait) override;
+    String PlayerProgram() override { return String::FromUtf8(playerProgram); }
     bool DisplayWorks(std::string& reason) override;
     bool MediaWorks(std::string& reason) override;
 
     std::string systemLanguage;
+    std::string playerProgram { kFakePlayer };
     bool displayWorks { true };
     bool mediaWorks { true };
     bool startWorks { true };
