@@ -2,6 +2,7 @@
 
 #include "storage/MatchPattern.h"
 #include "storage/PosixFile.h"
+#include "storage/PosixListingCache.h"
 #include "storage/PosixSaveFile.h"
 #include "storage/StorageLock.h"
 
@@ -23,22 +24,6 @@ std::string Join(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-bool Folded(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 bool EntryExists(const std::string& path)
 {
     struct stat info;
@@ -58,14 +43,6 @@ std::vector<std::string> ListFolder(const std::string& folder)
     }
     ::closedir(listing);
     return names;
-}
-
-const std::string* FindFolded(const std::vector<std::string>& names, const std::string& name)
-{
-    for (const std::string& candidate : names)
-        if (Folded(candidate, name))
-            return &candidate;
-    return nullptr;
 }
 
 // The names of a title's entry text: "\" separated folders as "/" did.
@@ -150,10 +127,8 @@ std::string MatchNativeEntry(const std::string& folder, const std::string& name)
     std::string exact = Join(folder, name);
     if (name == "." || name == ".." || EntryExists(exact))
         return exact;
-    std::vector<std::string> names = ListFolder(folder);
-    if (const std::string* found = FindFolded(names, name))
-        return Join(folder, *found);
-    return exact;
+    std::string found = FindCaseless(folder, name);
+    return found.empty() ? exact : Join(folder, found);
 }
 
 PosixDirectory::PosixDirectory(const String& name, Directory* parent, const std::string& nativePath)
@@ -164,23 +139,7 @@ PosixDirectory::PosixDirectory(const String& name, Directory* parent, const std:
 
 std::string PosixDirectory::MatchEntry(const std::string& name)
 {
-    StorageLockGuard guard;
-    std::string exact = Join(m_native, name);
-    if (name == "." || name == ".." || EntryExists(exact))
-        return exact;
-    if (m_listed) {
-        if (const std::string* found = FindFolded(m_listing, name)) {
-            std::string candidate = Join(m_native, *found);
-            if (EntryExists(candidate))
-                return candidate;
-        }
-    }
-    // The listing is read again only when a lookup misses it.
-    m_listing = ListFolder(m_native);
-    m_listed = true;
-    if (const std::string* found = FindFolded(m_listing, name))
-        return Join(m_native, *found);
-    return exact;
+    return MatchNativeEntry(m_native, name);
 }
 
 std::string PosixDirectory::ChildPath(const String& name)
@@ -237,7 +196,7 @@ bool PosixDirectory::MakeDirectory(const String& name)
     std::string path = ChildPath(name);
     if (::mkdir(path.c_str(), 0777) != 0)
         return false;
-    m_listed = false;
+    ForgetListing(m_native);
     return true;
 }
 
@@ -249,7 +208,7 @@ RefPointer<File> PosixDirectory::OpenChildFile(const String& name, uint8_t mode,
         return nullptr;
     RefPointer<PosixFile> file = PosixFile::Open(String::FromUtf8(BaseName(path)), this, path, mode, create);
     if (file && create)
-        m_listed = false;
+        ForgetListing(m_native);
     return RefPointer<File>(file.Get());
 }
 
@@ -265,7 +224,7 @@ bool PosixDirectory::ReplaceChildFile(const String& name, const void* bytes, uin
     std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
     std::string why;
     bool saved = PosixReplaceFile(folder, path.substr(slash + 1), bytes, size_t(count), why);
-    m_listed = false;
+    ForgetListing(folder);
     if (!saved)
         reason = String::FromUtf8(why);
     return saved;
@@ -321,7 +280,9 @@ bool PosixDirectory::Remove(const String& name, bool force)
     if (path.empty() || path == m_native)
         return false;
     bool removed = RemoveNative(path, force);
-    m_listed = false;
+    size_t slash = path.rfind('/');
+    ForgetListing(slash == 0 ? std::string("/") : path.substr(0, slash));
+    ForgetListing(path);
     return removed;
 }
 
@@ -338,8 +299,8 @@ bool PosixDirectory::Move(const String& name, Directory& target, const String& t
     if (EntryExists(to) && !overwrite)
         return false;
     if (::rename(from.c_str(), to.c_str()) == 0) {
-        m_listed = false;
-        native->m_listed = false;
+        ForgetListing(m_native);
+        ForgetListing(native->m_native);
         return true;
     }
     // Another file system, or a folder onto a folder: copy, then remove.

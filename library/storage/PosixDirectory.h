@@ -9,9 +9,10 @@ namespace KOLVO {
 
 // A native folder. Titles were made on a file system that ignores letter
 // case, so a name is looked up exactly first and then, ignoring A-Z case,
-// in the folder's listing, which is kept on this object and read again when
-// a lookup misses. A "\" inside a name separates folders, as it did for the
-// original. Owned by reference count like every directory.
+// in the folder's listing, which is kept for the whole process (see
+// PosixListingCache) and read again only when the folder has changed. A "\"
+// inside a name separates folders, as it did for the original. Owned by
+// reference count like every directory.
 class PosixDirectory : public Directory {
 public:
     // nativePath is absolute, UTF-8, without a trailing "/" ("/" itself for
@@ -50,12 +51,10 @@ private:
     std::string MatchEntry(const std::string& name);
 
     std::string m_native;
-    std::vector<std::string> m_listing;
-    bool m_listed { false };
 };
 
-// The native path of an entry name below folder, matched as above but
-// without a listing cache (for folders that have no directory object).
+// The native path of an entry name below folder, matched as above (also for
+// folders that have no directory object).
 std::string MatchNativeEntry(const std::string& folder, const std::string& name);
 
 } // namespace KOLVO

@@ -2,8 +2,10 @@
 
 #include "core/Platform.h"
 #include "storage/File.h"
+#include "storage/FolderListing.h"
 #include "storage/Folders.h"
 #include "storage/MatchPattern.h"
+#include "storage/PosixListingCache.h"
 #include "storage/RootDirectory.h"
 
 #include <filesystem>
@@ -112,6 +114,68 @@ TEST_F(StorageTreeTest, FilesAreFoundThroughADifferentlyCasedName)
     EXPECT_TRUE(Top()->IsFile(u"games/readme.txt"));
     WriteFile(folder / "Games/Late.TXT", "late");
     EXPECT_EQ(ReadThrough(Path(Top().Get(), u"games/late.txt")), "late");
+}
+
+// A folder's listing is read once and kept while the folder stays as it
+// was, whatever directory object asks and however often a lookup misses;
+// a change made outside the storage tree is seen at the next lookup.
+TEST_F(StorageTreeTest, CaselessLookupsKeepTheListingUntilTheFolderChanges)
+{
+    // Trust a listing at once instead of after the file clock's tick.
+    SetListingSettleTime(0);
+    std::string data = folder / "Games/Data";
+    for (int i = 0; i < 50; ++i)
+        WriteFile(data + "/Picture" + std::to_string(i) + ".bmp", "p");
+    EXPECT_EQ(ReadThrough(Path(Top().Get(), u"games/data/MENU.BMP")), "menu");
+    uint64_t reads = ListingReads();
+    for (int i = 0; i < 200; ++i) {
+        // New directory objects each round, and lookups that miss.
+        RefPointer<Directory> fresh = Top()->OpenDirectory(u"GAMES/DATA", false);
+        ASSERT_TRUE(fresh);
+        EXPECT_FALSE(fresh->IsChildFile(String(u"missing") + String::FromUtf8(std::to_string(i))));
+        EXPECT_TRUE(fresh->IsChildFile(u"PICTURE7.BMP"));
+    }
+    EXPECT_EQ(ListingReads(), reads) << "a miss in an unchanged folder listed it again";
+
+    // Files made and removed behind the tree's back.
+    WriteFile(data + "/Late.TXT", "late");
+    EXPECT_EQ(ReadThrough(Path(Top().Get(), u"games/data/late.txt")), "late");
+    std::filesystem::rename(data + "/Menu.bmp", data + "/Other.bmp");
+    EXPECT_EQ(ReadThrough(Path(Top().Get(), u"games/data/menu.bmp")), "<missing>");
+    EXPECT_EQ(ReadThrough(Path(Top().Get(), u"GAMES/DATA/other.BMP")), "menu");
+    // And made through it.
+    ASSERT_TRUE(Top()->OpenFile(u"Games/Data/Made.ini", kOpenRead | kOpenWrite, true));
+    EXPECT_TRUE(Top()->IsFile(u"games/data/MADE.INI"));
+    SetListingSettleTime(100'000'000);
+}
+
+TEST(FolderListingTest, NamesDifferingInCaseFindTheExactOneFirst)
+{
+    FolderListing listing;
+    for (const char* name : { "Menu.bmp", "MENU.BMP", "other", "Ünï.txt" })
+        listing.Add(name);
+    listing.Add("other");
+    EXPECT_EQ(listing.Size(), 4u);
+    const char* cases[][2] = {
+        { "MENU.BMP", "MENU.BMP" },
+        { "Menu.bmp", "Menu.bmp" },
+        { "menu.bmp", "Menu.bmp" },
+        { "OTHER", "other" },
+        // Only A-Z fold, as on the original.
+        { "ünï.TXT", "" },
+        { "Ünï.TXT", "Ünï.txt" },
+        { "absent", "" },
+    };
+    for (const auto& c : cases) {
+        const std::string* found = listing.Find(c[0]);
+        EXPECT_EQ(found ? *found : std::string(), c[1]) << c[0];
+    }
+    listing.Remove("Menu.bmp");
+    ASSERT_TRUE(listing.Find("menu.bmp"));
+    EXPECT_EQ(*listing.Find("menu.bmp"), "MENU.BMP");
+    listing.Remove("MENU.BMP");
+    EXPECT_FALSE(listing.Find("menu.bmp"));
+    EXPECT_EQ(listing.Size(), 2u);
 }
 
 TEST_F(StorageTreeTest, PathNavigateAndUp)
