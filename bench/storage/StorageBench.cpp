@@ -72,6 +72,16 @@ int GenerateMany(const std::string& folder, int count)
     return 0;
 }
 
+// count small files side by side in one folder.
+int GenerateFlat(const std::string& folder, int count)
+{
+    fs::create_directories(folder);
+    for (int i = 0; i < count; ++i)
+        std::ofstream(fs::path(folder) / ("entry" + std::to_string(i) + ".txt"), std::ios::binary)
+            << "sixteen bytes..\n";
+    return 0;
+}
+
 RefPointer<Directory> Resolve(const std::string& native)
 {
     String storage = NativeToStoragePath(ProgramRelativePath(String::FromUtf8(native)));
@@ -150,11 +160,14 @@ int main(int argc, char** argv)
         return Generate(args[1]);
     if (args.size() == 3 && args[0] == "generate-many")
         return GenerateMany(args[1], std::stoi(args[2]));
+    if (args.size() == 3 && args[0] == "generate-flat")
+        return GenerateFlat(args[1], std::stoi(args[2]));
     if (args.size() == 2 && args[0] == "read")
         return ReadTree(args[1]);
     if (args.size() == 3 && args[0] == "mount")
         return Mount(args[1], args[2], 20);
-    std::fprintf(
-        stderr, "usage: bench_storage generate DIR | generate-many DIR N | read DIR | mount ARCHIVE-AS-DIR PATH\n");
+    std::fprintf(stderr,
+        "usage: bench_storage generate DIR | generate-many DIR N | generate-flat DIR N | read DIR | mount "
+        "ARCHIVE-AS-DIR PATH\n");
     return 2;
 }

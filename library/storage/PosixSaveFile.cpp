@@ -64,17 +64,6 @@ private:
     int m_fd;
 };
 
-std::string TemporaryName(const std::string& leaf)
-{
-    static std::atomic<unsigned> counter { 0 };
-    struct timespec now { };
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, "%x-%lx-%x", unsigned(::getpid()), long(now.tv_nsec) ^ long(now.tv_sec),
-        counter.fetch_add(1));
-    return leaf + kTemporaryInfix + suffix;
-}
-
 // A temporary whose save still runs holds a lock on it; one nobody locks
 // was left by a save that did not finish.
 void RemoveLeftovers(int folder, const std::string& leaf)
@@ -114,7 +103,7 @@ void RemoveLeftovers(int folder, const std::string& leaf)
 int CreateTemporary(int folder, const std::string& leaf, std::string& name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryName(leaf);
+        name = SaveTemporaryName(leaf);
         if (!Allowed(SaveStep::CreateTemporary))
             return -1;
         int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -176,6 +165,17 @@ void Split(const std::string& path, std::string& folder, std::string& leaf)
 }
 
 } // namespace
+
+std::string SaveTemporaryName(const std::string& leaf)
+{
+    static std::atomic<unsigned> counter { 0 };
+    struct timespec now { };
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, "%x-%lx-%x", unsigned(::getpid()), long(now.tv_nsec) ^ long(now.tv_sec),
+        counter.fetch_add(1));
+    return leaf + kTemporaryInfix + suffix;
+}
 
 bool IsSaveTemporary(const std::string& name, const std::string& leaf)
 {

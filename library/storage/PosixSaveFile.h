@@ -13,6 +13,9 @@ namespace KOLVO {
 bool PosixReplaceFile(
     const std::string& folder, const std::string& leaf, const void* bytes, size_t count, std::string& reason);
 
+// A new name for a temporary of leaf, in the form IsSaveTemporary knows.
+std::string SaveTemporaryName(const std::string& leaf);
+
 // Whether name is one of the temporaries a save of leaf makes.
 bool IsSaveTemporary(const std::string& name, const std::string& leaf);
 

@@ -247,4 +247,11 @@ void TarnStorageDirectory::Enumerate(const String& pattern, BasicSet<Descriptor>
     }
 }
 
+uint8_t StoredAttributes(Directory& folder, const String& name, uint8_t reported)
+{
+    auto* inside = dynamic_cast<TarnStorageDirectory*>(&folder);
+    const MonolithTreeEntry* entry = inside ? inside->Entry()->Find(name) : nullptr;
+    return entry ? entry->attributes : reported;
+}
+
 } // namespace KOLVO

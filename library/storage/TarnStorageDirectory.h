@@ -49,4 +49,8 @@ private:
 // Whether a name can be given to a new entry: one name, no separators.
 bool IsValidEntryName(const String& name);
 
+// The attributes an entry of folder was stored with: an archive mounted for
+// reading reports them without writable and bit 3. Others get reported.
+uint8_t StoredAttributes(Directory& folder, const String& name, uint8_t reported);
+
 } // namespace KOLVO

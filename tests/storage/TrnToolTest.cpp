@@ -2,10 +2,12 @@
 
 #include "storage/TarnFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace KOLVO::Testing {
 namespace {
@@ -135,6 +137,100 @@ TEST_F(TrnToolTest, ExtractRefusesNamesThatLeaveTheTarget)
         written.push_back(fs::relative(entry.path(), folder.Path()).string());
     for (const std::string& name : written)
         EXPECT_EQ(name.find("evil"), std::string::npos) << name;
+}
+
+// Everything below a folder, as (path, kind, content or link target, inode),
+// without following links: what must stay as it was.
+std::vector<std::string> Snapshot(const std::string& top)
+{
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(top)) {
+        std::string line = fs::relative(entry.path(), top).string() + " ";
+        struct stat info;
+        ::lstat(entry.path().c_str(), &info);
+        if (entry.is_symlink())
+            line += "link " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            line += "folder";
+        else
+            line += "file " + ReadText(entry.path()) + " " + std::to_string(info.st_ino);
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// An output folder planted with links to the outside: file links, dangling
+// links, folder links (at the top and deeper) and hard links. Extraction
+// writes nothing outside, says which entries it refused, and writes the rest.
+TEST_F(TrnToolTest, ExtractWritesNothingThroughLinksPlantedInTheTarget)
+{
+    WriteFile(folder / "tree/a.txt", "new a");
+    WriteFile(folder / "tree/dangling.txt", "new dangling");
+    WriteFile(folder / "tree/hard.txt", "new hard");
+    WriteFile(folder / "tree/sub/b.txt", "new b");
+    WriteFile(folder / "tree/deep/inner/c.txt", "new c");
+    WriteFile(folder / "tree/Folder.txt", "new folder");
+    WriteFile(folder / "tree/pipe.txt", "new pipe");
+    WriteFile(folder / "tree/plain/d.txt", "new d");
+    WriteFile(folder / "tree/safe.txt", "safe");
+    ASSERT_EQ(Trn("create " + Quoted("t.trn") + " " + Quoted("tree")), 0) << Errors();
+
+    WriteFile(folder / "outside/victim.txt", "victim");
+    WriteFile(folder / "outside/hard-victim.txt", "hard victim");
+    WriteFile(folder / "outside/dir/keep.txt", "keep");
+    fs::create_directories(folder / "outside/deeper/inner");
+    fs::create_directories(folder / "o/deep");
+    fs::create_symlink("../outside/victim.txt", folder / "o/a.txt");
+    fs::create_symlink("../outside/created.txt", folder / "o/dangling.txt");
+    fs::create_hard_link(folder / "outside/hard-victim.txt", folder / "o/hard.txt");
+    fs::create_symlink("../outside/dir", folder / "o/sub");
+    fs::create_symlink("../../outside/deeper/inner", folder / "o/deep/inner");
+    fs::create_directories(folder / "o/Folder.txt");
+    ASSERT_EQ(::mkfifo((folder / "o/pipe.txt").c_str(), 0600), 0);
+    WriteFile(folder / "o/plain", "a file where a folder goes");
+    std::vector<std::string> before = Snapshot(folder / "outside");
+
+    EXPECT_EQ(Trn("extract " + Quoted("t.trn") + " " + Quoted("o")), 1);
+    // The selected paths go the same way.
+    EXPECT_EQ(Trn("extract " + Quoted("t.trn") + " " + Quoted("o") + " sub/b.txt deep/inner/c.txt a.txt"), 1);
+    EXPECT_EQ(Snapshot(folder / "outside"), before);
+    EXPECT_FALSE(fs::exists(folder / "outside/created.txt"));
+
+    Trn("extract " + Quoted("t.trn") + " " + Quoted("o"));
+    std::string errors = Errors();
+    const std::string held = ": refused: its place is held by ";
+    for (const std::string& line :
+        { "a.txt" + held + "a symbolic link", "dangling.txt" + held + "a symbolic link",
+            "sub" + held + "a symbolic link", "deep/inner" + held + "a symbolic link", "Folder.txt" + held + "a folder",
+            "pipe.txt" + held + "something that is neither a file nor a folder", "plain" + held + "a file" })
+        EXPECT_NE(errors.find(line + "\n"), std::string::npos) << line << "\n" << errors;
+    // What was refused is left as it was; the rest is written, a hard link
+    // replaced by a new file instead of written through.
+    EXPECT_TRUE(fs::is_symlink(folder / "o/a.txt"));
+    EXPECT_EQ(ReadText(folder / "o/hard.txt"), "new hard");
+    EXPECT_EQ(ReadText(folder / "outside/hard-victim.txt"), "hard victim");
+    EXPECT_EQ(ReadText(folder / "o/safe.txt"), "safe");
+    EXPECT_TRUE(fs::is_fifo(folder / "o/pipe.txt"));
+    // No temporary is left beside the refused or the written entries.
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "o"))
+        EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+}
+
+// Extracting again over an earlier extraction replaces its files in place,
+// the names matched ignoring case as the player matches them.
+TEST_F(TrnToolTest, ExtractingOverAnEarlierTreeReplacesItsFiles)
+{
+    WriteFile(folder / "tree/Data/Menu.bmp", "menu");
+    WriteFile(folder / "tree/Read.me", "new");
+    ASSERT_EQ(Trn("create " + Quoted("t.trn") + " " + Quoted("tree")), 0) << Errors();
+    WriteFile(folder / "o/DATA/MENU.BMP", "old menu");
+    WriteFile(folder / "o/Read.me", "old");
+    ASSERT_EQ(::chmod((folder / "o/Read.me").c_str(), 0444), 0);
+    ASSERT_EQ(Trn("extract " + Quoted("t.trn") + " " + Quoted("o")), 0) << Errors();
+    EXPECT_EQ(ReadText(folder / "o/DATA/MENU.BMP"), "menu");
+    EXPECT_FALSE(fs::exists(folder / "o/Data"));
+    EXPECT_EQ(ReadText(folder / "o/Read.me"), "new");
 }
 
 TEST_F(TrnToolTest, UsageAndErrors)

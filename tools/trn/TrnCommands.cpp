@@ -1,10 +1,12 @@
 #include "TrnCommands.h"
 
 #include "TarnWriter.h"
+#include "storage/ConfinedFolder.h"
 #include "storage/File.h"
 #include "storage/Folders.h"
 #include "storage/Path.h"
 #include "storage/RootDirectory.h"
+#include "storage/TarnExtractor.h"
 #include "storage/TarnFile.h"
 #include "storage/TarnStorageDirectory.h"
 #include "storage/TarnStorageVolume.h"
@@ -16,8 +18,6 @@
 namespace KOLVO::Trn {
 
 namespace {
-
-constexpr uint64_t kCopyBlock = 1 << 20;
 
 int Report(const std::string& file, const std::string& problem)
 {
@@ -120,15 +120,6 @@ std::string FormatAttributes(uint8_t flags)
     return text;
 }
 
-// The attributes an entry was stored with; mounted for reading only, the
-// archive reports them without writable and bit 3.
-uint8_t StoredAttributes(Directory& folder, const String& name, uint8_t reported)
-{
-    auto* inside = dynamic_cast<TarnStorageDirectory*>(&folder);
-    const MonolithTreeEntry* entry = inside ? inside->Entry()->Find(name) : nullptr;
-    return entry ? entry->attributes : reported;
-}
-
 void PrintEntry(const Descriptor& entry, const std::string& name, bool details)
 {
     if (details)
@@ -154,98 +145,7 @@ void ListFolder(Directory& folder, const std::string& prefix, bool details)
     }
 }
 
-class Extractor {
-public:
-    Extractor(const std::string& archive, const std::string& target)
-        : m_archive(archive)
-        , m_target(target)
-    {
-    }
-
-    bool ExtractFile(Directory& from, Directory& to, const String& name, const std::string& shown)
-    {
-        RefPointer<File> source = from.OpenChildFile(name, kOpenRead | kOpenShareRead, false);
-        if (!source)
-            return Fail(shown, "cannot read the entry");
-        RefPointer<File> target = to.OpenChildFile(name, kOpenRead | kOpenWrite | kOpenShareRead, true);
-        if (!target)
-            return Fail(shown, "cannot create the file below " + m_target);
-        uint64_t size = source->GetSize();
-        if (!target->SetSize(size))
-            return Fail(shown, "cannot write the file");
-        std::vector<uint8_t> block(size_t(std::min(size, kCopyBlock)));
-        for (uint64_t at = 0; at < size;) {
-            uint64_t n = std::min(size - at, kCopyBlock);
-            if (!source->ReadAt(at, n, block.data(), nullptr))
-                return Fail(shown, "cannot read the entry");
-            if (!target->WriteAt(at, n, block.data(), nullptr))
-                return Fail(shown, "cannot write the file");
-            at += n;
-        }
-        target = nullptr;
-        DirectoryElement::Times times;
-        from.GetChildTimes(name, times);
-        to.SetChildTimes(name, times);
-        uint8_t flags = 0;
-        from.GetChildAttributes(name, flags);
-        flags = StoredAttributes(from, name, flags);
-        if (!(flags & kAttributeWritable))
-            to.SetChildAttributes(name, flags);
-        return true;
-    }
-
-    bool ExtractFolder(Directory& from, Directory& to, const std::string& prefix)
-    {
-        BasicSet<Descriptor> entries;
-        from.Enumerate(u"*", entries);
-        bool ok = true;
-        for (const Descriptor& entry : entries) {
-            std::string name = entry.name.ToUtf8();
-            std::string shown = prefix + name;
-            if (!IsSafeEntryName(name)) {
-                ok = Fail(shown, "refused: the entry name would leave " + m_target);
-                continue;
-            }
-            if (!entry.IsDirectory()) {
-                ok = ExtractFile(from, to, entry.name, shown) && ok;
-                continue;
-            }
-            BasicArray<String> names { entry.name };
-            RefPointer<Directory> sub = from.ChildDirectory(entry.name);
-            RefPointer<Directory> made = to.OpenDirectory(names, true);
-            if (!sub || !made) {
-                ok = Fail(shown, "cannot create the folder below " + m_target);
-                continue;
-            }
-            ok = ExtractFolder(*sub, *made, shown + "/") && ok;
-        }
-        return ok;
-    }
-
-    bool Fail(const std::string& entry, const std::string& problem)
-    {
-        Report(m_archive, entry + ": " + problem);
-        return false;
-    }
-
-private:
-    std::string m_archive;
-    std::string m_target;
-};
-
 } // namespace
-
-bool IsSafeEntryName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
-        return false;
-    bool letter = (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z');
-    if (name.size() >= 2 && letter && name[1] == ':')
-        return false;
-    return true;
-}
 
 int Create(const std::string& archive, const std::string& folder)
 {
@@ -312,66 +212,17 @@ int Extract(const std::string& archive, const std::string& folder, const std::ve
     std::string problem;
     if (!MountArchive(archive, mounted, problem))
         return Report(archive, problem);
-    Path targetPath = ArgumentPath(folder);
-    RefPointer<Directory> target = targetPath.Base() ? targetPath.OpenDirectory(true) : nullptr;
+    std::string native = ProgramRelativePath(String::FromUtf8(folder)).ToUtf8();
+    std::unique_ptr<ConfinedFolder> target = ConfinedFolder::Open(native, true, problem);
     if (!target)
-        return Report(folder, "cannot create the folder");
-    Extractor extractor(archive, folder);
+        return Report(folder, "cannot create the folder: " + problem);
+    TarnExtractor extractor(
+        folder, [&archive](const std::string& entry, const std::string& why) { Report(archive, entry + ": " + why); });
     if (selection.empty())
         return extractor.ExtractFolder(*mounted.root, *target, std::string()) ? kSuccess : kFailure;
     bool ok = true;
-    for (const std::string& item : selection) {
-        bool valid;
-        std::vector<String> names = SplitInside(item, valid);
-        if (!valid || names.empty()) {
-            ok = extractor.Fail(item, "no such entry");
-            continue;
-        }
-        RefPointer<Directory> from = mounted.root;
-        RefPointer<Directory> to = target;
-        std::string shown;
-        bool found = true;
-        for (size_t i = 0; found && i + 1 < names.size(); ++i) {
-            std::string name = names[i].ToUtf8();
-            shown += name + "/";
-            BasicArray<String> one { names[i] };
-            if (!from->IsDirectory(one)) {
-                found = false;
-                break;
-            }
-            if (!IsSafeEntryName(name)) {
-                found = false;
-                extractor.Fail(shown, "refused: the entry name would leave " + folder);
-                break;
-            }
-            from = from->ChildDirectory(names[i]);
-            to = to->OpenDirectory(one, true);
-            found = from && to;
-        }
-        const String& last = names.back();
-        BasicArray<String> one { last };
-        if (!found || !(from->IsChildFile(last) || from->IsDirectory(one))) {
-            ok = extractor.Fail(item, "no such entry");
-            continue;
-        }
-        std::string name = last.ToUtf8();
-        shown += name;
-        if (!IsSafeEntryName(name)) {
-            ok = extractor.Fail(shown, "refused: the entry name would leave " + folder);
-            continue;
-        }
-        if (from->IsChildFile(last)) {
-            ok = extractor.ExtractFile(*from, *to, last, shown) && ok;
-            continue;
-        }
-        RefPointer<Directory> sub = from->ChildDirectory(last);
-        RefPointer<Directory> made = to->OpenDirectory(one, true);
-        if (!sub || !made) {
-            ok = extractor.Fail(shown, "cannot create the folder below " + folder);
-            continue;
-        }
-        ok = extractor.ExtractFolder(*sub, *made, shown + "/") && ok;
-    }
+    for (const std::string& item : selection)
+        ok = extractor.ExtractPath(*mounted.root, *target, item) && ok;
     return ok ? kSuccess : kFailure;
 }
 

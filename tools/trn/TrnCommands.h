@@ -15,8 +15,4 @@ int List(const std::string& archive, const std::string& inside, bool details);
 int Extract(const std::string& archive, const std::string& folder, const std::vector<std::string>& selection);
 int Verify(const std::string& archive);
 
-// Whether an entry name may be written below the target folder: one name,
-// without separators, "..", a drive letter or a leading separator.
-bool IsSafeEntryName(const std::string& name);
-
 } // namespace KOLVO::Trn

@@ -23,9 +23,14 @@ Packs, lists, extracts and verifies the .trn archives of titles.
       size and the three times (UTC).
   trn extract ARCHIVE DIR [PATH...]
       Writes the entries (or only the named files and folders) below DIR,
-      creating it when missing, and restores the files' times. An entry whose
-      name holds "/", "\", "..", a drive letter or a leading separator would
-      leave DIR: it is refused with a message and nothing is written for it.
+      creating it when missing, and restores the files' times. Nothing is
+      written outside DIR: an entry whose name holds "/", "\", "..", a drive
+      letter or a leading separator, and an entry whose place below DIR is
+      held by a symbolic link or by something other than what the entry is,
+      are refused with a message and nothing is written for them. A file is
+      written as a new file that replaces any earlier one, so no link (hard
+      or symbolic) is ever written through; names are matched ignoring A-Z
+      case, as the player matches them.
   trn verify ARCHIVE
       Checks every checksum of the archive and that its contents can be read.
   trn --help
