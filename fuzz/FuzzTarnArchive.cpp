@@ -1,45 +1,21 @@
 // Mounts an archive of arbitrary bytes through an ordinary walk, reads every
 // entry, then changes it a little: nothing may crash, hang or leak.
-#include "core/Platform.h"
+#include "support/ArchiveScratch.h"
+
 #include "storage/File.h"
-#include "storage/Folders.h"
-#include "storage/Path.h"
-#include "storage/RootDirectory.h"
-#include "storage/StorageRegistration.h"
 #include "storage/Volume.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace KOLVO;
 
 namespace {
 
-// A scratch folder of this process, removed at exit.
-struct Scratch {
-    Scratch()
-        : path(Platform::TemporaryFolder() + "/kolvo-fuzz-tarn-" + std::to_string(::getpid()))
-    {
-        std::filesystem::create_directories(path);
-        RegisterStorageFactories();
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-const std::string& Folder()
+const Fuzzing::ArchiveScratch& Scratch()
 {
-    static const Scratch scratch;
-    return scratch.path;
+    static const Fuzzing::ArchiveScratch scratch("tarn");
+    return scratch;
 }
 
 void Walk(Directory& folder, int depth)
@@ -74,16 +50,8 @@ void Walk(Directory& folder, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& folder = Folder();
-    {
-        std::ofstream out(folder + "/data.trn", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
-    Path path;
-    if (!path.Navigate(NativeToStoragePath(String::FromUtf8(folder + "/data/x"))))
-        return 0;
-    RefPointer<Directory> root = path.GetBase();
-    if (!root->GetVolume())
+    RefPointer<Directory> root = Scratch().Mount(data, size);
+    if (!root)
         return 0;
     Walk(*root, 0);
     root->GetVolume()->Verify();

@@ -1,13 +1,10 @@
 // Extracts an archive of arbitrary bytes into a folder planted with links to
 // a folder beside it: nothing may crash, hang or leak, and nothing outside
 // the target may change.
-#include "core/Platform.h"
+#include "support/ArchiveScratch.h"
+
 #include "storage/ConfinedFolder.h"
-#include "storage/Folders.h"
-#include "storage/Path.h"
-#include "storage/StorageRegistration.h"
 #include "storage/TarnExtractor.h"
-#include "storage/Volume.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,33 +13,19 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 using namespace KOLVO;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    Scratch()
-        : path(Platform::TemporaryFolder() + "/kolvo-fuzz-extract-" + std::to_string(::getpid()))
-    {
-        fs::create_directories(path + "/outside");
-        std::ofstream(path + "/outside/victim.txt") << "victim";
-        RegisterStorageFactories();
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-const std::string& Folder()
+const Fuzzing::ArchiveScratch& Scratch()
 {
-    static const Scratch scratch;
-    return scratch.path;
+    static const Fuzzing::ArchiveScratch scratch("extract");
+    std::filesystem::create_directories(scratch.Path() + "/outside");
+    if (!std::filesystem::exists(scratch.Path() + "/outside/victim.txt"))
+        std::ofstream(scratch.Path() + "/outside/victim.txt") << "victim";
+    return scratch;
 }
 
 // The names the seed archives use, each place held by a link outside.
@@ -74,16 +57,9 @@ bool OutsideIsAsItWas(const std::string& outside)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& folder = Folder();
-    {
-        std::ofstream out(folder + "/data.trn", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
-    Path path;
-    if (!path.Navigate(NativeToStoragePath(String::FromUtf8(folder + "/data/x"))))
-        return 0;
-    RefPointer<Directory> root = path.GetBase();
-    if (!root->GetVolume())
+    const std::string& folder = Scratch().Path();
+    RefPointer<Directory> root = Scratch().Mount(data, size);
+    if (!root)
         return 0;
     std::string target = folder + "/out";
     Plant(target);

@@ -3,11 +3,11 @@
 #include "storage/ConfinedFolder.h"
 
 #include "storage/FolderListing.h"
+#include "storage/PosixListingCache.h"
 #include "storage/PosixSaveFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -194,19 +194,8 @@ private:
     void List()
     {
         m_listed = true;
-        int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
-        if (!listing) {
-            if (fd >= 0)
-                ::close(fd);
-            return;
-        }
-        while (dirent* entry = ::readdir(listing)) {
-            std::string entryName = entry->d_name;
-            if (entryName != "." && entryName != "..")
-                m_listing.Add(entryName);
-        }
-        ::closedir(listing);
+        for (const std::string& entry : NativeFolderNamesAt(m_fd))
+            m_listing.Add(entry);
     }
 
     int m_fd;

@@ -32,17 +32,7 @@ bool EntryExists(const std::string& path)
 
 std::vector<std::string> ListFolder(const std::string& folder)
 {
-    std::vector<std::string> names;
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing)
-        return names;
-    while (dirent* entry = ::readdir(listing)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(std::move(name));
-    }
-    ::closedir(listing);
-    return names;
+    return NativeFolderNames(folder);
 }
 
 // The names of a title's entry text: "\" separated folders as "/" did.

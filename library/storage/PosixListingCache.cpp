@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cstdint>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace KOLVO {
@@ -86,15 +88,12 @@ bool ReadListing(const std::string& folder, FolderListing& names)
 {
     names.Clear();
     ++g_reads;
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing)
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    while (dirent* entry = ::readdir(listing)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.Add(name);
-    }
-    ::closedir(listing);
+    for (const std::string& name : NativeFolderNamesAt(fd))
+        names.Add(name);
+    ::close(fd);
     return true;
 }
 
@@ -144,6 +143,36 @@ void ForgetListing(const std::string& folder)
 } // namespace KOLVO
 
 namespace KOLVO {
+
+std::vector<std::string> NativeFolderNamesAt(int folder)
+{
+    std::vector<std::string> names;
+    // The listing reads from a descriptor of its own, which it closes.
+    int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!listing) {
+        if (fd >= 0)
+            ::close(fd);
+        return names;
+    }
+    while (dirent* entry = ::readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(std::move(name));
+    }
+    ::closedir(listing);
+    return names;
+}
+
+std::vector<std::string> NativeFolderNames(const std::string& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::vector<std::string> names = NativeFolderNamesAt(fd);
+    ::close(fd);
+    return names;
+}
 
 void SetListingSettleTime(int64_t nanoseconds)
 {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace KOLVO {
 
@@ -18,6 +19,12 @@ std::string FindCaseless(const std::string& folder, const std::string& name);
 
 // Drops the listing of folder: this process has just changed it.
 void ForgetListing(const std::string& folder);
+
+// The entry names of a native folder (without "." and ".."), by path or
+// from an open descriptor of it (which stays open); empty when it cannot be
+// read.
+std::vector<std::string> NativeFolderNames(const std::string& folder);
+std::vector<std::string> NativeFolderNamesAt(int folder);
 
 // For tests: how long after a folder's change a listing of it is trusted
 // (100 ms unless set), and how many listings have been read so far.

@@ -1,6 +1,7 @@
 // Saving a file whole: temporary, fsync, rename, fsync of the folder.
 #include "storage/PosixSaveFile.h"
 
+#include "storage/PosixListingCache.h"
 #include "storage/SaveFile.h"
 
 #include <atomic>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -70,19 +70,10 @@ void RemoveLeftovers(int folder, const std::string& leaf)
 {
     if (!Allowed(SaveStep::ListLeftovers))
         return;
-    int listingFd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-    if (listingFd < 0)
-        return;
-    DIR* listing = ::fdopendir(listingFd);
-    if (!listing) {
-        ::close(listingFd);
-        return;
-    }
     std::vector<std::string> candidates;
-    while (dirent* entry = ::readdir(listing))
-        if (IsSaveTemporary(entry->d_name, leaf))
-            candidates.emplace_back(entry->d_name);
-    ::closedir(listing);
+    for (std::string& name : NativeFolderNamesAt(folder))
+        if (IsSaveTemporary(name, leaf))
+            candidates.push_back(std::move(name));
     for (const std::string& name : candidates) {
         OpenFd file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened, named;
