@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/FailedSaves.h"
 #include "app/MessengerDiagnosis.h"
+#include "app/ProductName.h"
 #include "app/ScrappErrors.h"
 #include "app/ScrappStateGraph.h"
 #include "app/ScriptFileName.h"
@@ -43,21 +44,6 @@ bool SaveSettings(Config& settings, bool keepOpen)
     if (settings.Save(settings.GetPath(), keepOpen))
         return true;
     NoteFailedSave(DisplayName(settings.GetPath()), settings.Problem());
-    return false;
-}
-
-// The user folder lies below the maker's folder whatever the title's name
-// holds: a name that climbs out of it with ".." is refused.
-bool ClimbsOut(const String& name)
-{
-    String slashed = name;
-    for (uint32_t i = 0; i < slashed.Length(); ++i) {
-        if (slashed[i] == u'\\')
-            slashed.MutableText()[i] = u'/';
-    }
-    for (const String& part : Directory::SplitPath(slashed))
-        if (part == String(u".."))
-            return true;
     return false;
 }
 
@@ -162,7 +148,7 @@ bool Scrapp::ReadApp()
         ReportScrappError(kScrappErrorNoProductName, String(u"The start script ") + file + u" has no ProductName");
         return false;
     }
-    if (ClimbsOut(m_productName)) {
+    if (ProductNameClimbsOut(m_productName)) {
         ReportScrappError(kScrappErrorBadProductName,
             String(u"The ProductName ") + Quoted(m_productName) + u" of " + file + u" climbs out of its folder");
         return false;

@@ -6,6 +6,7 @@
 #include "check/TitleCheckStates.h"
 
 #include "app/MessengerDiagnosis.h"
+#include "app/ProductName.h"
 #include "app/ScrappStateGraph.h"
 #include "core/ErrorReporting.h"
 #include "core/Platform.h"
@@ -52,19 +53,16 @@ const std::map<String, ClassRule>& ClassRules()
     return rules;
 }
 
-// The newest error as the player would print it: a failure and its cause.
-String NewestFailure()
+// What set a failure off: the oldest error inside it, as the player's one
+// line names it.
+String OldestCause(const ErrorTree* error)
 {
-    const ErrorTree* newest = CurrentErrorRoot().Newest();
-    if (!newest)
-        return String();
-    const ErrorTree* cause = newest;
-    while (cause->First()) {
-        cause = cause->First();
-        while (cause->Next())
-            cause = cause->Next();
+    while (error && error->First()) {
+        error = error->First();
+        while (error->Next())
+            error = error->Next();
     }
-    return cause == newest ? newest->Description() : newest->Description() + u": " + cause->Description();
+    return error ? error->Description() : String();
 }
 
 std::unique_ptr<Path> ExistingFolder(const std::string& native)
@@ -166,6 +164,7 @@ Script* TitleCheck::Load(const Path& path, const Place* from)
     Script* script = loaded->script.get();
     m_scripts.push_back(std::move(loaded));
     CheckValues(*m_scripts.back());
+    CollectTextUses(*script, m_texts);
     return script;
 }
 
@@ -259,6 +258,11 @@ Script* TitleCheck::Defining(const String& name, Script* script, const Place& fr
     return nullptr;
 }
 
+void TitleCheck::UsesText(const Place& place, const Fragment& value)
+{
+    m_texts.push_back({ place, value });
+}
+
 void TitleCheck::Follow(const String& name, const Place& from, Expect expect)
 {
     m_pending.push_back({ name, from, expect });
@@ -275,6 +279,15 @@ void TitleCheck::CheckObject(const Pending& pending)
     key.AppendUInt64(uint64_t(pending.expect));
     if (!m_visited.insert(key).second)
         return;
+    // The names every object is held to when it is made.
+    if (pending.name.EqualsNoCase(String(u"Parent")))
+        Problem(pending.from,
+            String(u"names an object ") + TitleQuoted(pending.name)
+                + u": the name Parent is reserved and the player refuses it");
+    else if (pending.name.FindFirstOf(String(u"@#$%^&*,\"/:")) != String::npos)
+        Problem(pending.from,
+            String(u"names an object ") + TitleQuoted(pending.name)
+                + u", whose name holds one of @#$%^&*,\"/: which the player refuses");
     if (!script->FindSection(pending.name)) {
         Problem(pending.from,
             String(u"names the section ") + TitleQuoted(pending.name) + u", which is missing"
@@ -348,6 +361,12 @@ bool TitleCheck::CheckApp()
     ReadKey(*m_start, kApp, String(u"ProductName"), product);
     if (product.IsEmpty())
         Problem(app, String(u"the section [App] has no ProductName"));
+    if (ProductNameClimbsOut(product)) {
+        Problem(at(u"ProductName"),
+            String(u"the ProductName ") + TitleQuoted(product)
+                + u" climbs out of the maker's folder with \"..\", which the player refuses");
+        product = String();
+    }
     String ident;
     ReadKey(*m_start, kApp, String(u"SecondaryVolumeIdent"), ident);
     for (char16_t unit : ident.View()) {
@@ -375,6 +394,7 @@ bool TitleCheck::CheckApp()
         if (!key.name.EqualsNoCase(String(u"SearchPath")))
             continue;
         for (const Fragment& entry : key.fragments) {
+            m_searchEntries.push_back(entry);
             String group = entry.HasChildren() ? entry.Children().front().TextString() : String();
             if (!m_searchPath->FindGroup(group))
                 Problem(at(u"SearchPath", key.occurrence),
@@ -394,6 +414,7 @@ bool TitleCheck::CheckApp()
             if (settings.IsFile() && user.Load(settings, false))
                 user.GetValue(String(), String(u"Language"), language);
         }
+        m_localeEntries.assign(locale->begin(), locale->end());
         for (const Fragment& entry : *locale) {
             Fragment folder = entry;
             if (!folder.IsEmpty() && !language.IsEmpty())
@@ -410,6 +431,7 @@ bool TitleCheck::CheckApp()
     if (fonts.IsEmpty()) {
         Problem(app, String(u"the section [App] has no Fonts, which the viewport needs"));
     } else {
+        m_fontCacheName = fonts;
         m_fontScript = Defining(fonts, m_start, at(u"Fonts"));
         Follow(fonts, at(u"Fonts"), Expect::FontCache);
     }
@@ -438,9 +460,13 @@ void TitleCheck::TryBuild()
     // state that refuses its keys) shows when the graph is built for real;
     // building makes nothing on screen.
     CurrentErrorRoot().Root().TrimTo(0);
-    RefPointer<Messenger> made = CreateMessenger(m_graphName, nullptr, m_start);
+    RefPointer<Messenger> made;
+    {
+        ErrorScope scope(kErrorLibrary, String());
+        made = CreateMessenger(m_graphName, nullptr, m_start);
+    }
     if (!dynamic_cast<ScrappStateGraph*>(made.Get())) {
-        String why = NewestFailure();
+        String why = OldestCause(CurrentErrorRoot().Newest());
         Problem(m_graphPlace,
             String(u"the Graph ") + TitleQuoted(m_graphName) + u" does not build: "
                 + (why.IsEmpty() ? UnmadeMessengerReason(m_graphName, m_start) : why));
@@ -474,6 +500,7 @@ bool TitleCheck::Check(const String& startArgument)
         m_pending.erase(m_pending.begin());
         CheckObject(next);
     }
+    TitleTextCheck(*this, *this, m_searchEntries, m_localeEntries).Run(m_texts);
     if (app && m_problems.empty())
         TryBuild();
     // File by file in the order they were met, and line by line in each.

@@ -2,6 +2,7 @@
 
 #include "check/ScriptLines.h"
 #include "check/TitleCheckContext.h"
+#include "check/TitleCheckTexts.h"
 
 #include "app/DefaultSearchPath.h"
 #include "core/Containers.h"
@@ -56,6 +57,8 @@ public:
     void Problem(const Place& place, const String& text) override;
     void Follow(const String& name, const Place& from, Expect expect) override;
     Script* FontScript() const override { return m_fontScript; }
+    String FontCacheName() const override { return m_fontCacheName; }
+    void UsesText(const Place& place, const Fragment& value) override;
 
 private:
     struct Loaded {
@@ -83,6 +86,7 @@ private:
     std::vector<std::unique_ptr<Loaded>> m_scripts;
     Script* m_start { nullptr };
     Script* m_fontScript { nullptr };
+    String m_fontCacheName;
     String m_graphName;
     Place m_graphPlace;
     std::unique_ptr<Path> m_primaryRoot;
@@ -90,6 +94,10 @@ private:
     std::unique_ptr<Path> m_sharedRoot;
     std::unique_ptr<Path> m_secondaryRoot;
     RefPointer<DefaultSearchPath> m_searchPath;
+    // The search and language folders as the start script lists them.
+    std::vector<Fragment> m_searchEntries;
+    std::vector<Fragment> m_localeEntries;
+    std::vector<TitleTextUse> m_texts;
     std::vector<Pending> m_pending;
     BasicSet<String> m_visited;
     std::vector<TitleProblem> m_problems;

@@ -35,6 +35,11 @@ public:
     virtual bool ResolveFile(const Fragment& reference, Path& out) = 0;
     // The script the font sections are read from; null before it is known.
     virtual Script* FontScript() const = 0;
+    // The name the start script gives the font cache; empty when none.
+    virtual String FontCacheName() const = 0;
+    // A localized text (Key(Table)) read at a place, looked up later in the
+    // tables of every language.
+    virtual void UsesText(const Place& place, const Fragment& value) = 0;
 
 protected:
     ~TitleCheckContext() = default;

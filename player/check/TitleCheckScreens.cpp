@@ -1,11 +1,11 @@
 #include "check/TitleCheckScreens.h"
 
+#include "check/TitleCheckControls.h"
 #include "check/TitleCheckKeys.h"
 #include "render/BaseBitmap.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
 #include "storage/Path.h"
-#include "storage/TextLocale.h"
 
 namespace KOLVO {
 
@@ -22,25 +22,12 @@ void CheckFile(TitleCheckContext& check, const TitleCheckContext::Place& place, 
                 + u", which is not on the search path");
 }
 
-// A text written Entry(Table.loc) is looked up in that table.
+// A text written Entry(Table.loc) is looked up in that table, for every
+// language, once the whole title is read.
 void CheckLocalizedText(TitleCheckContext& check, const TitleCheckContext::Place& place, const Fragment& value)
 {
-    if (!value.HasChildren())
-        return;
-    const Fragment& table = value.Children().front();
-    Path path;
-    if (table.IsEmpty() || !check.ResolveFile(table, path)) {
-        check.Problem(place,
-            place.key + u" names the text table " + TitleQuoted(table.TextString())
-                + u", which is not on the search path");
-        return;
-    }
-    RefPointer<TextLocale> locale = GetTextLocale();
-    String text;
-    if (locale && !locale->Lookup(path, value.TextString(), text))
-        check.Problem(place,
-            place.key + u" names the text " + TitleQuoted(value.TextString()) + u", which the table "
-                + TitleQuoted(table.TextString()) + u" does not hold");
+    if (value.HasChildren())
+        check.UsesText(place, value);
 }
 
 void CheckFont(TitleCheckContext& check, const TitleCheckContext::Place& place, const String& font)
@@ -50,6 +37,16 @@ void CheckFont(TitleCheckContext& check, const TitleCheckContext::Place& place, 
         return;
     if (!fonts->FindSection(font) && !fonts->FindSection(font + u"_W32"))
         check.Problem(place, place.key + u" names the font " + TitleQuoted(font) + u", which has no section");
+}
+
+// The body takes any position but refuses a negative side.
+void CheckControlSize(
+    TitleCheckContext& check, const TitleCheckContext::Place& place, const BasicArray<Fragment>& value)
+{
+    Size size { 0, 0 };
+    FragmentStream(value).ReadPoint(size);
+    if (size.width < 0 || size.height < 0)
+        check.Problem(place, String(u"a control's Size cannot be negative: the player refuses the control"));
 }
 
 void FollowEach(TitleCheckContext& check, Script& script, const String& section, const TitleKeyValue& key,
@@ -92,14 +89,20 @@ void FollowControls(TitleCheckContext& check, Script& script, const String& sect
 
 void CheckViewport(TitleCheckContext& check, Script& script, const String& section)
 {
-    bool cursor = false;
+    String cursor;
+    // The font cache and the cursor are made beside the top-level controls.
+    String fonts = check.FontCacheName();
     for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
         TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
         if (key.name.EqualsNoCase(String(u"Cursor")) && key.occurrence == 0) {
             String name = TitleFirstText(key.fragments);
             if (name.IsEmpty())
                 continue;
-            cursor = true;
+            cursor = name;
+            if (name.EqualsNoCase(fonts))
+                check.Problem(place,
+                    String(u"the cursor ") + TitleQuoted(name)
+                        + u" has the name of the font cache, which the viewport made first: the player refuses it");
             check.Follow(name, place, TitleCheckContext::Expect::Cursor);
         } else if (key.name.EqualsNoCase(String(u"Title")) && !key.fragments.empty()) {
             CheckLocalizedText(check, place, key.fragments.front());
@@ -115,10 +118,11 @@ void CheckViewport(TitleCheckContext& check, Script& script, const String& secti
                     place, String(u"the viewport's Size is not a width and a height from 1 to ").AppendInt(most));
         }
     }
-    if (!cursor)
+    if (cursor.IsEmpty())
         check.Problem({ &script, section, String(), 0 },
             String(u"the viewport ") + TitleQuoted(section) + u" names no Cursor, which it needs");
     FollowControls(check, script, section);
+    CheckControlTree(check, script, section, { fonts, cursor });
 }
 
 // The keys every control reads, the looks of buttons and checkboxes
@@ -132,8 +136,11 @@ void CheckControl(TitleCheckContext& check, Script& script, const String& sectio
         if (key.fragments.empty())
             continue;
         const Fragment& first = key.fragments.front();
-        if (key.name.EqualsNoCase(String(u"Control")))
+        if (key.name.EqualsNoCase(String(u"Control"))
+            || (key.name.EqualsNoCase(String(u"SubControl")) && className == String(u"OnMessageControl")))
             FollowEach(check, script, section, key, TitleCheckContext::Expect::Control);
+        else if (key.name.EqualsNoCase(String(u"Size")) && key.occurrence == 0)
+            CheckControlSize(check, place, key.fragments);
         else if (key.name.EqualsNoCase(String(u"Augmentation")))
             FollowEach(check, script, section, key, TitleCheckContext::Expect::Augmentation);
         else if (key.name.EndsWithNoCase(String(u"Bitmap")) || key.name.EqualsNoCase(String(u"SelectionMask")))

@@ -1,5 +1,6 @@
 #include "check/TitleCheckStates.h"
 
+#include "check/TitleCheckControls.h"
 #include "check/TitleCheckKeys.h"
 #include "check/TitleCheckProgress.h"
 #include "check/TitleCheckScreens.h"
@@ -115,9 +116,11 @@ void CheckRecursiveState(TitleCheckContext& check, Script& script, const String&
     String graph;
     Script* graphScript = nullptr;
     std::set<String> mapped;
+    bool hasGraph = false;
     for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
         TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
         if (key.name.EqualsNoCase(String(u"Graph")) && key.occurrence == 0) {
+            hasGraph = true;
             graph = TitleFirstText(key.fragments);
             if (graph.IsEmpty()) {
                 check.Problem(place, String(u"Graph has no name"));
@@ -149,6 +152,23 @@ void CheckRecursiveState(TitleCheckContext& check, Script& script, const String&
         else if (!mapped.insert(TitleLower(name)).second)
             check.Problem(place, String(u"AutoProgress maps ") + TitleQuoted(name) + u" twice");
     }
+    // Without a sub-graph, or at an end state nothing maps, the state asks
+    // its own graph for the end action.
+    TitleCheckContext::Place whole { &script, section, String(), 0 };
+    if (!hasGraph)
+        check.Problem(whole,
+            String(u"the RecursiveState ") + TitleQuoted(section)
+                + u" has no Graph: entering it ends its own graph at the built-in end state");
+    if (!graphScript || graph.IsEmpty())
+        return;
+    for (const TitleKeyValue& state : TitleKeysOf(*graphScript, graph)) {
+        String name = TitleFirstText(state.fragments);
+        if (state.name.EqualsNoCase(String(u"EndState")) && !name.IsEmpty() && !mapped.count(TitleLower(name)))
+            check.Problem(whole,
+                String(u"the EndState ") + TitleQuoted(name) + u" of the Graph " + TitleQuoted(graph)
+                    + u" has no AutoProgress here: reaching it ends the graph of " + TitleQuoted(section)
+                    + u" at its built-in end state");
+    }
 }
 
 void CheckNavigationState(TitleCheckContext& check, Script& script, const String& section)
@@ -159,6 +179,7 @@ void CheckNavigationState(TitleCheckContext& check, Script& script, const String
             check.Problem(place, String(u"OnMessage has no message name"));
     }
     FollowControls(check, script, section);
+    CheckControlTree(check, script, section);
 }
 
 } // namespace KOLVO

@@ -1,7 +1,7 @@
 // The controls' test title played headless under scripted input: text in
 // two alignments, a button, a checkbox, a timer and two screens, with the
 // cursor following the pointer; and spoilt copies of it that must end with
-// a clear line and exit code 1.
+// a clear line and exit code 1, and that the title check must find.
 #include "E2ESupport.h"
 
 #include <cstring>
@@ -139,5 +139,11 @@ TEST(ControlsTitle, SpoiltCopiesEndWithOneClearLine)
         EXPECT_EQ(play.run.status, 1) << play.run.output;
         EXPECT_EQ(play.run.output.rfind("player: ", 0), 0u) << play.run.output;
         EXPECT_NE(play.run.output.find(c.named), std::string::npos) << play.run.output;
+
+        // The check foresees what stopped the play, without playing.
+        ProgramRun check = RunProgram("player", { "--check", file }, scratch.Path());
+        EXPECT_EQ(check.status, 1) << check.output;
+        EXPECT_NE(check.output.find(file + ":"), std::string::npos) << check.output;
+        EXPECT_NE(check.output.find(c.named), std::string::npos) << check.output;
     }
 }

@@ -63,6 +63,12 @@ TEST(PlayerStart, ScriptsThatDoNotParseNameTheirFileAndLine)
         EXPECT_NE(run.output.find(file), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(line), std::string::npos) << line << ": " << run.output;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+
+        // The check names the same file and line without playing.
+        ProgramRun check = RunProgram("player", { "--check", title + "/Start.ini" }, scratch.Path());
+        EXPECT_EQ(check.status, 1) << check.output;
+        std::string place = file + ":" + line.substr(line.find(' ') + 1) + ":";
+        EXPECT_NE(check.output.find(place), std::string::npos) << place << ": " << check.output;
     }
 }
 

@@ -106,19 +106,25 @@ TEST_F(PlayerProgramTest, TitleMovesOnToItsEndAndKeepsWhatItsActionsWrote)
     EXPECT_NE(settings.find("Credits=rolled"), std::string::npos) << settings;
 }
 
-// Titles that cannot start say so in one line and exit with 1.
+// Titles that cannot start say so in one line and exit with 1; the check
+// lists the same problem.
 TEST_F(PlayerProgramTest, TitlesThatCannotStart)
 {
     std::string product = Product("Cannot Start");
     std::string app = "[App]\nProductName = " + product + "\nFonts = Fonts\n";
-    // The start script (none when empty) and what the line says.
-    const std::string cases[][2] = {
-        { "", "does not exist" },
-        { "[App]\nGraph = Main\n", "has no ProductName" },
-        { app + "Graph = Main\n[Main]\nClass = Button\n" + kScreen, "the Class \"Button\" of section \"Main\"" },
-        { app + "SearchPath = Data(Primary\n", "does not parse (line 4)" },
-        { app + kScreen, "has no Graph" },
-        { app + "Graph = Main\n", "no section \"Viewport\"" },
+    // The start script (none when empty), what the line says and what the
+    // check says.
+    const std::string cases[][3] = {
+        { "", "does not exist", "the start script does not exist" },
+        { "[App]\nGraph = Main\n", "has no ProductName", "has no ProductName" },
+        { app + "Graph = Main\n[Main]\nClass = Button\n" + kScreen, "the Class \"Button\" of section \"Main\"",
+            ":6: the Class \"Button\" is not known" },
+        { app + "SearchPath = Data(Primary\n", "does not parse (line 4)",
+            ":4: the value of SearchPath does not parse" },
+        { app + kScreen, "has no Graph", "has no Graph" },
+        { app + "Graph = Main\n", "no section \"Viewport\"", "has no section [Viewport]" },
+        { "[App]\nProductName = ../" + product + "\nGraph = Main\n", "climbs out of its folder",
+            ":2: the ProductName \"../" + product + "\" climbs out" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
@@ -129,6 +135,11 @@ TEST_F(PlayerProgramTest, TitlesThatCannotStart)
         EXPECT_EQ(Lines(run.err), 1u) << run.err;
         EXPECT_NE(run.err.find(c[1]), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(title / "Start.ini"), std::string::npos) << run.err;
+
+        Outcome check = Play("--check " + start);
+        EXPECT_EQ(check.code, 1) << check.out;
+        EXPECT_NE(check.out.find(title / "Start.ini"), std::string::npos) << check.out;
+        EXPECT_NE(check.out.find(c[2]), std::string::npos) << check.out;
     }
 }
 
@@ -165,6 +176,9 @@ TEST_F(PlayerProgramTest, BuiltInEndStateEndsWithFailure)
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(Lines(run.err), 1u) << run.err;
     EXPECT_NE(run.err.find("built-in end state"), std::string::npos) << run.err;
+    Outcome check = Play("--check " + start);
+    EXPECT_EQ(check.code, 1);
+    EXPECT_NE(check.out.find(":10: OpenAction asks for action 4"), std::string::npos) << check.out;
 }
 
 TEST_F(PlayerProgramTest, CheckListsProblemsWithFilesAndLines)

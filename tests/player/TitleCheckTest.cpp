@@ -212,19 +212,21 @@ TEST(TitleCheck, RecursiveAndNavigationStates)
             "Start.ini:16: AutoProgress asks for action 1, which the graph \"Main\" does not declare",
             "Start.ini:30: AutoProgress asks for action 0, which the graph \"Main\" does not declare",
             "Start.ini:27: OnMessage has no message name",
+            "Start.ini:28: the RecursiveState \"Lone\" has no Graph: entering it ends its own graph at the built-in "
+            "end state",
             "Start.ini:30: AutoProgress needs a Graph",
         });
 }
 
 TEST(TitleCheck, WhatOnlyTheBuildSees)
 {
-    // A graph whose state is refused by its own initialization (the name
-    // "Parent" is reserved), which no rule of the reading knows.
+    // A graph whose own action clashes with the one its AutoAction gives
+    // every state, which no rule of the reading knows.
     ExpectProblems(Check({ { "Start.ini",
                        std::string(kApp)
-                           + "[Main]\nClass = StateGraph\nStartState = Parent\n"
-                             "[Parent]\nClass = State\n" } }),
-        { "Start.ini:4: the Graph \"Main\" does not build" });
+                           + "[Main]\nClass = StateGraph\nStartState = A\nState = B\n"
+                             "AutoAction = 0, B\nAction = A, 0, A\n[A]\nClass = State\n[B]\nClass = State\n" } }),
+        { "Start.ini:4: the Graph \"Main\" does not build: Action 256 from the state \"A\"" });
 }
 
 // What the screens name: the viewport's cursor and controls, the controls'
@@ -250,6 +252,7 @@ TEST(TitleCheck, ScreensAndTheirControls)
         {
             "Start.ini:14: the viewport \"Viewport\" names no Cursor",
             "Start.ini:21: Text names the text \"Missing\", which the table \"Demo.loc\" does not hold",
+            "Start.ini:22: the name \"Help\" is taken twice among the children of \"Viewport\"",
             "Start.ini:18: \"Help\" must be an augmentation, not a Control",
             "Start.ini:31: DownBitmap names the file \"Gone.bmp\", which is not on the search path",
             "Start.ini:32: UpFont names the font \"Heading\", which has no section",
@@ -338,5 +341,128 @@ TEST(TitleCheck, ProgressNumbersLeadSomewhere)
             "Start.ini:16: OnMessage asks for action 0, which the graph \"Main\" does not declare from this state",
             "Start.ini:17: OnMessage asks for action 3",
             "Start.ini:21: CloseAction asks for action 2",
+        });
+}
+
+// What the player refuses while it makes a screen, each case one screen of
+// controls with the one problem expected of it; the clean cases are the
+// near misses that it accepts.
+TEST(TitleCheck, ScreensThePlayerRefusesToMake)
+{
+    const std::string graph = "[Main]\nClass = StateGraph\nStartState = Menu\nAction = Menu, 0, Menu\n"
+                              "[Menu]\nClass = NavigationState\n";
+    const struct {
+        const char* what;
+        std::string screen;
+        const char* problem;
+    } cases[] = {
+        { "a control inside itself", "Control = A\n[A]\nClass = Control\nControl = A\n",
+            "the control \"A\" contains itself (A > A)" },
+        { "a circle of controls", "Control = A\n[A]\nClass = Control\nControl = B\n[B]\nClass = Control\nControl = A\n",
+            "the control \"A\" contains itself (A > B > A)" },
+        { "a panel among its own sub-controls",
+            "Control = Panel\n[Panel]\nClass = OnMessageControl\nSubControl = Knob\n[Knob]\nClass = Control\n"
+            "Control = Panel\n",
+            "the control \"Panel\" contains itself (Panel > Knob > Panel)" },
+        { "a plain control's SubControl is no child", "Control = A\n[A]\nClass = Control\nSubControl = A\n", "" },
+        { "a control named twice on a screen",
+            "Control = A\nControl = B, a\n[A]\nClass = Control\n[B]\nClass = Control\n",
+            "the name \"a\" is taken twice among the children of \"Menu\"" },
+        { "an augmentation named by two controls of a screen",
+            "Control = A, B\n[A]\nClass = Control\nAugmentation = Hide\n[B]\nClass = Control\nAugmentation = Hide\n"
+            "[Hide]\nClass = HideOnEscAugmentation\n",
+            "the name \"Hide\" is taken twice among the children of \"Menu\"" },
+        { "the same names under different parents",
+            "Control = A, B\n[A]\nClass = Control\nControl = C\n[B]\nClass = Control\nControl = C\n"
+            "[C]\nClass = Control\n",
+            "" },
+        { "a blinking control that is no button",
+            "Control = A\n[A]\nClass = Control\nAugmentation = Blink\n[Blink]\nClass = BlinkingButtonAugmentation\n",
+            "the BlinkingButtonAugmentation \"Blink\" attaches only to a button, not to the Control \"A\"" },
+        { "a blinking checkbox",
+            "Control = A\n[A]\nClass = CheckboxControl\nAugmentation = Blink\n[Blink]\nClass = "
+            "BlinkingButtonAugmentation\n",
+            "" },
+        { "a negative size", "Control = A\n[A]\nClass = Control\nSize = 10, -1\n",
+            "a control's Size cannot be negative" },
+        { "an empty size", "Control = A\n[A]\nClass = Control\nSize = 0, 0\n", "" },
+        { "the reserved name", "Control = Parent\n[Parent]\nClass = Control\n", "the name Parent is reserved" },
+        { "a name with a colon", "Control = \"A:B\"\n[A:B]\nClass = Control\n", "whose name holds one of" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> problems = Check({ { "Start.ini", std::string(kApp) + graph + c.screen } });
+        std::vector<std::string> expected;
+        if (*c.problem)
+            expected.push_back(c.problem);
+        ASSERT_EQ(problems.size(), expected.size()) << (problems.empty() ? "" : problems.front());
+        if (!expected.empty())
+            EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();
+    }
+}
+
+// What the player refuses in the title as a whole: a title name that
+// leaves the maker's folder, a cursor that takes the font cache's name, a
+// sub-graph whose end state leads nowhere.
+TEST(TitleCheck, TitlesThePlayerRefusesToStart)
+{
+    const std::string graph = "[Main]\nClass = StateGraph\nStartState = A\nAction = A, 0, A\n[A]\nClass = State\n";
+    ExpectProblems(Check({ { "Start.ini",
+                       "[App]\nProductName = ../Elsewhere\nGraph = Main\nFonts = Fonts\n" + graph
+                           + "[Viewport]\nClass = Viewport\nCursor = Fonts\n[Fonts]\nClass = FontCache\n" } }),
+        {
+            "Start.ini:2: the ProductName \"../Elsewhere\" climbs out of the maker's folder",
+            "Start.ini:13: the cursor \"Fonts\" has the name of the font cache",
+            "Start.ini:15: \"Fonts\" must be a cursor, not a FontCache",
+        });
+    ExpectProblems(Check({ { "Start.ini",
+                       std::string(kApp)
+                           + "[Main]\nClass = StateGraph\nStartState = R\nAction = R, 0, R\n" // 6-9
+                             "[R]\nClass = RecursiveState\nGraph = Sub\nAutoProgress = Won, 0\n" // 10-13
+                             "[Sub]\nClass = StateGraph\nStartState = Play\nEndState = Won\nEndState = Lost\n"
+                             "[Play]\nClass = State\n[Won]\nClass = State\n[Lost]\nClass = State\n" } }),
+        { "Start.ini:10: the EndState \"Lost\" of the Graph \"Sub\" has no AutoProgress here" });
+}
+
+namespace {
+
+// A version-2 text table of the keys and texts.
+std::string Table(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string bytes("2\0", 2);
+    for (const auto& [key, text] : entries)
+        bytes += key + '\0' + text + '\0';
+    return bytes;
+}
+
+} // namespace
+
+// Every text the scripts use, in text keys, titles and actions alike, is
+// looked up for each language folder the title has, and as played without a
+// language; a language without a table of its own reads the common one.
+TEST(TitleCheck, TextKeysEachLanguageLacks)
+{
+    std::string start = "[App]\nProductName = Texts\nSearchPath = Scripts(Primary)\nLocale = Text(Primary)\n"
+                        "Graph = Main\nFonts = Fonts\n" // 1-6
+                        "[Main]\nClass = StateGraph\nStartState = Menu\nAction = Menu, 0, Menu\n" // 7-10
+                        "[Menu]\nClass = NavigationState\nControl = Label\n" // 11-13
+                        "OpenAction = Message(Label(Text(Bye(Demo.loc))))\n" // 14
+                        "[Label]\nClass = Control\nText = Hello(Demo.loc)\n" // 15-17
+                        "UpText = Greeting(Menu.loc)\n" // 18: not a button, but read as a text all the same
+                        "[Viewport]\nClass = Viewport\nCursor = Pointer\nTitle = Name(Demo.loc)\n" // 19-22
+                        "[Pointer]\nClass = DravikCursor\n[Fonts]\nClass = FontCache\n";
+    ExpectProblems(Check({ { "Start.ini", start },
+                       { "Scripts/Demo.loc", Table({ { "Name", "Demo" }, { "Hello", "Hello" }, { "Bye", "Bye" } }) },
+                       { "Text/EN/Demo.loc", Table({ { "NAME", "Demo" }, { "Hello", "Hi" }, { "Bye", "Bye" } }) },
+                       { "Text/DA/Demo.loc", Table({ { "Name", "Demo" }, { "Hello", "Hej" } }) },
+                       { "Text/EN/Menu.loc", Table({ { "Greeting", "Welcome" } }) }, { "Text/DA/Menu.loc", Table({}) },
+                       { "Text/FR/Other.txt", "" } }),
+        {
+            "Start.ini:14: OpenAction names the text \"Bye\", which the table \"Demo.loc\" of the language \"DA\" "
+            "does not hold",
+            "Start.ini:18: UpText names the text \"Greeting\", which the table \"Menu.loc\" of the language \"DA\" "
+            "does not hold",
+            "Start.ini:18: UpText names the text table \"Menu.loc\", which is not on the search path when no language "
+            "is chosen",
         });
 }
