@@ -48,13 +48,8 @@ RefPointer<Font> FontCache::GetFont(const String& name)
     }
     String platform = name + u"_" + kPlatformWord;
     BasicArray<Fragment>* classKey = nullptr;
+    // A name without a section reads every key's default: the default face.
     String section = script->GetKey(platform, String(u"Class"), classKey) ? platform : name;
-    // A name without a section of its own is an unknown font, not the
-    // default face.
-    if (!script->FindSection(section)) {
-        ReportControlError(kControlErrorFont, String(u"No font section ") + name + u" in " + script->GetPath().Text());
-        return nullptr;
-    }
     Font::SystemFontArgs args;
     if (section == platform && classKey)
         FragmentStream(*classKey).ReadString(args.faceName);

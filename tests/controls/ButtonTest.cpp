@@ -148,7 +148,8 @@ TEST_F(ButtonTest, LookMessages)
         { u"UpText(Go)", kActionDone },
         { u"DisabledHorizontalAlignment(Right)", kActionDone },
         { u"RolloverCursor(Busy)", kActionDone },
-        { u"UpFont(NoSuchFont)", kActionFailed },
+        // A font without a section is the default face.
+        { u"UpFont(NoSuchFont)", kActionDone },
         { u"CheckedUpText(Nope)", kActionNotHandled },
     };
     for (const Case& c : cases)

@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 
+#include "controls/FontCache.h"
 #include "controls/MessengerControl.h"
 #include "controls/MessengerOnMessageControl.h"
 #include "render/ControlBody.h"
@@ -121,7 +122,6 @@ TEST_F(ControlKeysTest, RefusedValuesAndMissingResourcesFailTheScreen)
         u"[A]\nClass = Control\nAugmentation = Missing\n",
         u"[A]\nClass = Control\nBitmap = missing.bmp\n",
         u"[A]\nClass = Control\nBitmap = pic.bmp, Rect(0, 0, 200, 10)\n",
-        u"[A]\nClass = Control\nFont = NoSuchFont\n",
         u"[A]\nClass = Control\nSelectionMask = missing.bmp\n",
         u"[A]\nClass = Control\nControl = A\n",
         u"[A]\nClass = Control\nControl = B\n[B]\nClass = OnMessageControl\nSubControl = a\n",
@@ -292,9 +292,32 @@ TEST_F(ControlKeysTest, ClearForgetsTheResources)
 TEST_F(ControlKeysTest, FontMessageLooksTheFontUp)
 {
     ASSERT_NE(Make(u"[A]\nClass = Control\nText = x\n"), nullptr);
-    EXPECT_EQ(Send(u"A", u"Font(NoSuchFont)"), kActionFailed);
     EXPECT_EQ(Send(u"A", u"Font(Body)"), kActionDone);
     EXPECT_NE(BodyOf(u"A")->GetFont(), nullptr);
+}
+
+// A font name with no section of its own reads every font key's default,
+// as the key and as the message.
+TEST_F(ControlKeysTest, AFontNameWithoutASectionGivesTheDefaultFace)
+{
+    Font::SystemFontArgs defaults;
+    auto measure = [](Font& font) {
+        Size size;
+        font.Measure(size, String(u"Hello, world"), 0, 0, -1);
+        return size;
+    };
+    ASSERT_NE(Make(u"[A]\nClass = Control\nText = x\nFont = NoSuchFont\n[B]\nClass = Control\nText = x\n",
+                  u"Control = A\nControl = B\n"),
+        nullptr);
+    RefPointer<Font> expected = Manager()->GetFactory()->CreateAs<Font>(&defaults);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(BodyOf(u"A")->GetFont(), nullptr);
+    EXPECT_TRUE(BodyOf(u"A")->IsLive());
+    EXPECT_EQ(measure(*BodyOf(u"A")->GetFont()), measure(*expected));
+    EXPECT_EQ(Send(u"B", u"Font(AnotherMissingSection)"), kActionDone);
+    ASSERT_NE(BodyOf(u"B")->GetFont(), nullptr);
+    EXPECT_EQ(measure(*BodyOf(u"B")->GetFont()), measure(*expected));
+    EXPECT_NE(measure(*BodyOf(u"B")->GetFont()), measure(*FontCache::Find(*viewport)->GetFont(String(u"Body"))));
 }
 
 TEST_F(ControlKeysTest, ResizeToFitText)

@@ -50,7 +50,10 @@ TEST_F(FontTest, TheCacheKeepsEachFontOnce)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(cache->GetFont(String(u"Body")), first);
     EXPECT_NE(cache->GetFont(String(u"Red")), first);
-    EXPECT_EQ(cache->GetFont(String(u"NoSuchSection")), nullptr);
+    // A name without a section is the default face, kept like the others.
+    RefPointer<Font> unsectioned = cache->GetFont(String(u"NoSuchSection"));
+    ASSERT_NE(unsectioned, nullptr);
+    EXPECT_EQ(cache->GetFont(String(u"NoSuchSection")), unsectioned);
 }
 
 TEST_F(FontTest, SizesAndThePlatformSection)

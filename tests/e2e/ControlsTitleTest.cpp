@@ -98,6 +98,34 @@ TEST(ControlsTitle, PlaysToItsEndAndItsFramesMatchTheReferences)
     }
 }
 
+// A font with no section of its own is the default face: the heading still
+// shows its text, and the title plays to its end.
+TEST(ControlsTitle, AFontWithoutASectionDrawsInTheDefaultFace)
+{
+    TempFolder scratch;
+    std::string title = scratch / "Title";
+    fs::copy(TitleFolder(), title, fs::copy_options::recursive);
+    std::string file = title + "/Start.ini";
+    std::string text = ReadText(file);
+    const std::string label = "Text = Controls\nFont = Label\n";
+    size_t at = text.find(label);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, label.size(), "Text = Controls\nFont = Nowhere\n");
+    WriteFile(file, text);
+
+    Play play = PlayTitle(scratch, file, title + "/input.txt");
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    Image menu = Shot(play, 19);
+    ASSERT_GT(menu.height, 12u);
+    // The heading's row (4 to 24, halved) holds more than the backdrop's colour.
+    const uint8_t* backdrop = menu.At(2, 8);
+    uint32_t inked = 0;
+    for (uint32_t y = 2; y < 12; ++y)
+        for (uint32_t x = 0; x < menu.width; ++x)
+            inked += std::memcmp(menu.At(x, y), backdrop, 3) != 0;
+    EXPECT_GT(inked, 20u);
+}
+
 TEST(ControlsTitle, SpoiltCopiesEndWithOneClearLine)
 {
     struct Case {
@@ -108,7 +136,6 @@ TEST(ControlsTitle, SpoiltCopiesEndWithOneClearLine)
     };
     const Case cases[] = {
         { "a missing bitmap", "Text = Controls", "Text = Controls\nBitmap = Missing.bmp", "Missing.bmp" },
-        { "an unknown font", "Text = Controls", "Text = Controls\nFont = Nowhere", "Nowhere" },
         { "a refused size", "Size = 636, 16", "Size = -5, 16", "Size" },
         { "a control without a section", "Control = Dot", "Control = Dot\nControl = Ghost", "Ghost" },
         { "a cursor without a section", "Cursor = Pointer", "Cursor = Nobody", "Nobody" },
