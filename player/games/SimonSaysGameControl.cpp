@@ -94,8 +94,9 @@ void SimonSaysGameControl::OnReset()
 void SimonSaysGameControl::OnPlay()
 {
     ObjectLock guard(*this);
-    // A finished game shows nothing more until it is reset.
-    if (m_buttons.empty() || m_showing || IsFinished())
+    // A won or lost game shows its current stage again, so a "try again"
+    // that only sends "Play" goes on from there.
+    if (m_buttons.empty() || m_showing)
         return;
     StartShow();
 }

@@ -183,14 +183,41 @@ TEST(SimonSaysGame, AWrongClickLosesAndDisablesEveryButton)
     EXPECT_EQ(table.Heard(), (Log { "Reset<Simon", "Play<Simon", "Points(1)<Simon", "Lost<Simon" }));
     EXPECT_EQ(table.Enabled(), "ddd");
     EXPECT_EQ(table.world.Expand(u"%Simon(Points)"), "1");
-    // A finished game shows nothing more until it is reset.
-    table.Send(u"Play");
-    EXPECT_FALSE(table.Game().IsShowing());
+}
+
+// A "try again" button that sends only "Play" shows the stage the game
+// ended in and lets the player go on from there, after a loss as after a win.
+TEST(SimonSaysGame, PlayAfterTheEndShowsTheCurrentStageAgain)
+{
+    Table table(kThreeButtons);
     table.Send(u"Reset");
-    EXPECT_FALSE(table.Game().IsShowing());
-    table.Send(u"Pause");
+    table.Send(u"Play");
+    table.RunShow();
+    table.Repeat(1);
+    table.RunShow();
+    table.ClickButton((table.Game().GetSequence()[0] + 1) % 3);
+    EXPECT_EQ(table.Heard(), (Log { "Reset<Simon", "Play<Simon", "Points(1)<Simon", "Lost<Simon" }));
+
     table.Send(u"Play");
     EXPECT_TRUE(table.Game().IsShowing());
+    EXPECT_EQ(table.Game().GetPosition(), 0u);
+    EXPECT_EQ(table.Game().GetStage(), 1u);
+    table.RunShow();
+    EXPECT_EQ(table.Enabled(), "EEE");
+    for (uint32_t end : { 2, 3, 4 }) {
+        table.Repeat(end);
+        table.RunShow();
+    }
+    EXPECT_EQ(table.Heard(), (Log { "Play<Simon", "Points(2)<Simon", "Points(3)<Simon", "Won<Simon" }));
+
+    // After the win the whole sequence shows again and wins again.
+    table.Send(u"Play");
+    EXPECT_TRUE(table.Game().IsShowing());
+    table.RunShow();
+    table.Repeat(4);
+    EXPECT_EQ(table.Heard(), (Log { "Play<Simon", "Won<Simon" }));
+    EXPECT_EQ(table.world.Expand(u"%Simon(Playing, Finished, Points)"), "0,1,4");
+    EXPECT_EQ(table.Enabled(), "ddd");
 }
 
 TEST(SimonSaysGame, PauseFreezesTheShowAndPlayContinuesIt)
