@@ -532,9 +532,11 @@ void BaseControlManager::DispatchMouseButton(Point point, uint32_t button, bool 
             else
                 o.ButtonDown(point, button);
         });
-        if (button != 0 || !body || body != m_rollover)
+        if (!body || body != m_rollover)
             return;
-        if (body->IsUsable() && !body->GetHeldButtons()) {
+        // Only the primary button reaches the body, but any press moves the
+        // focus.
+        if (button == 0 && body->IsUsable() && !body->GetHeldButtons()) {
             body->SetHeldButtons(mask);
             Point local = Local(*body, point);
             body->Notify([&](ControlEventNotification& o) {

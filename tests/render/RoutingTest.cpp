@@ -110,7 +110,7 @@ TEST_F(Routing, DraggingOffAButtonGivesNoClick)
     EXPECT_EQ(manager->GetRolloverControl(), right.Get());
 }
 
-TEST_F(Routing, OtherButtonsReachOnlyTheMouseObservers)
+TEST_F(Routing, OtherButtonsReachOnlyTheMouseObserversYetMoveTheFocus)
 {
     MouseLog observer;
     manager->AddMouseObserver(&observer, false);
@@ -124,6 +124,16 @@ TEST_F(Routing, OtherButtonsReachOnlyTheMouseObservers)
     Release(10, 10, 2);
     EXPECT_EQ(observer.events.size(), 3u);
     manager->RemoveMouseObserver(&observer);
+
+    left->GetBody()->AddInputFlags(kInputFocus);
+    for (uint32_t button : { 1u, 2u }) {
+        manager->SetFocusControl(nullptr);
+        Take();
+        Press(10, 10, button);
+        Release(10, 10, button);
+        EXPECT_EQ(manager->GetFocusControl(), left.Get()) << button;
+        EXPECT_EQ(Take(), Log { "L.FocusGained(1)" }) << button;
+    }
 }
 
 TEST_F(Routing, DisabledInputReachesOnlyTheRawObservers)
