@@ -352,8 +352,9 @@ void MessengerControl::ReleaseResources()
 
 void MessengerControl::ClearResources()
 {
+    // The mask value stays: the mask is only released, and loads again when
+    // the control next becomes live.
     m_bitmapValue.clear();
-    m_maskValue.clear();
     m_fontName = String();
 }
 

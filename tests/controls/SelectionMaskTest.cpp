@@ -88,6 +88,33 @@ TEST_F(SelectionMaskTest, OutsideTheMaskCountsAsNotEqual)
     }
 }
 
+// "Clear" releases the mask but keeps its value: once the button is live
+// again its mask shapes it again, whatever bitmap it shows by then.
+TEST_F(SelectionMaskTest, ClearKeepsTheMaskForTheNextLife)
+{
+    World().masks["mask.bmp"] = kMask;
+    World().bitmaps["other.bmp"] = { 5, 3 };
+    std::u16string text = kScriptHeader;
+    text += u"[Viewport]\nClass = Viewport\nCursor = Pointer\nControl = A\n"
+            u"[A]\nClass = ButtonControl\nSize = 5, 3\nColor = 9, 9, 9\nSelectionMask = mask.bmp\n";
+    ASSERT_NE(MakeViewport(text.c_str()), nullptr);
+    Control* button = dynamic_cast<Control*>(Find(u"A"));
+    // Inside the rectangle, on the mask's drawn area 1: not the button's.
+    const Point outsideMask { 2.5f, 0.5f }, insideMask { 0.5f, 0.5f };
+    ASSERT_EQ(Manager()->ControlAt(outsideMask), nullptr);
+    ASSERT_EQ(Manager()->ControlAt(insideMask), button);
+
+    EXPECT_EQ(Send(u"A", u"Clear"), kActionDone);
+    EXPECT_EQ(Send(u"A", u"Bitmap(other.bmp)"), kActionDone);
+    EXPECT_EQ(Send(u"A", u"Active(false)"), kActionDone);
+    EXPECT_EQ(Send(u"A", u"Active(true)"), kActionDone);
+    ASSERT_TRUE(BodyOf(u"A")->IsLive());
+    EXPECT_EQ(Manager()->ControlAt(outsideMask), nullptr);
+    EXPECT_EQ(Manager()->ControlAt(insideMask), button);
+    Click(outsideMask.x, outsideMask.y);
+    EXPECT_EQ(Manager()->GetRolloverControl(), nullptr);
+}
+
 TEST_F(SelectionMaskTest, BadValuesKeepTheControlFromLiving)
 {
     for (const char16_t* value : {
