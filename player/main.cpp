@@ -4,9 +4,9 @@
 #include "ScriptClasses.h"
 #include "app/Application.h"
 #include "app/FailedSaves.h"
+#include "app/FailureLine.h"
 #include "check/TitleCheck.h"
 #include "core/Clock.h"
-#include "core/ErrorReporting.h"
 #include "core/ObjectRegistry.h"
 #include "core/OutOfMemory.h"
 #include "core/Platform.h"
@@ -29,26 +29,10 @@ namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
-// The newest error the title reported, as the one line the user sees. A
-// failure that gathered what went wrong inside it is followed by the oldest
-// of those, which is what set the others off.
+// The newest error the title reported, as the one line the user sees.
 std::string NewestError()
 {
-    const ErrorTree* newest = CurrentErrorRoot().Newest();
-    if (!newest)
-        return std::string();
-    std::string line = newest->Description().ToUtf8();
-    const ErrorTree* cause = newest;
-    while (cause->First()) {
-        cause = cause->First();
-        while (cause->Next())
-            cause = cause->Next();
-    }
-    if (cause != newest) {
-        std::string text = cause->Description().ToUtf8();
-        line = line.empty() ? text : line + ": " + text;
-    }
-    return line;
+    return FailureLine().ToUtf8();
 }
 
 // Lists the title's problems without playing it; 0 when there are none.
@@ -57,19 +41,21 @@ int CheckTitle(const std::string& startScript)
     RegisterStorageFactories();
     RegisterMessengerFactory();
     RegisterScriptClasses();
-    size_t count;
+    size_t count = 0;
+    size_t warnings = 0;
     {
         TitleCheck check;
         check.Check(String::FromUtf8(startScript));
-        count = check.Problems().size();
-        for (const TitleProblem& problem : check.Problems())
+        for (const TitleProblem& problem : check.Problems()) {
+            ++(problem.warning ? warnings : count);
             std::printf("%s\n", FormatTitleProblem(problem).c_str());
+        }
     }
     ObjectRegistry::Instance().Clear();
-    if (count == 0)
-        std::printf("%s: no problems found\n", startScript.c_str());
-    else
-        std::printf("%s: %zu problem%s found\n", startScript.c_str(), count, count == 1 ? "" : "s");
+    std::string summary = count == 0 ? "no problems" : std::to_string(count) + (count == 1 ? " problem" : " problems");
+    if (warnings)
+        summary += ", " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+    std::printf("%s: %s found\n", startScript.c_str(), summary.c_str());
     return count == 0 ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "script/Fragment.h"
 #include "storage/Directory.h"
+#include "storage/Folders.h"
 
 namespace KOLVO {
 
@@ -35,6 +36,28 @@ bool StillThere(const Path& path)
 }
 
 } // namespace
+
+RefPointer<Directory> DefaultSearchPath::OpenFolder(Directory& root, const String& text)
+{
+    BasicArray<String> names = NormalizedNames(text);
+    return names.empty() ? RefPointer<Directory>(&root) : root.OpenDirectory(names, false);
+}
+
+String DefaultSearchPath::FolderText(Directory& root, const String& text)
+{
+    BasicArray<String> names = NormalizedNames(Path(&root).FullText(true) + u"/" + text);
+    String joined;
+    for (const String& name : names)
+        joined += joined.IsEmpty() ? name : String(u"/") + name;
+    return joined;
+}
+
+String MissingFolderLine(const String& text, const String& key, const String& where)
+{
+    String native = StorageToNativePath(where);
+    return String(u"the folder \"") + text + u"\" of " + key + u" is not there (looked for as "
+        + (native.IsEmpty() ? where : native) + u")";
+}
 
 const char16_t* const DefaultSearchPath::kGroupNames[4] = { u"Primary", u"User", u"Shared", u"Secondary" };
 
@@ -109,15 +132,14 @@ bool DefaultSearchPath::RemovePath(const Fragment& entry)
 bool DefaultSearchPath::Resolve(SearchPathRecord& record, Directory& root)
 {
     BasicArray<String> names = NormalizedNames(record.text);
-    // A folder outside its root is no content folder of the title.
-    if (LeadingParents(names) > 0)
-        return false;
-    RefPointer<Directory> directory = names.empty() ? RefPointer<Directory>(&root) : root.OpenDirectory(names, false);
+    RefPointer<Directory> directory = OpenFolder(root, record.text);
     if (!directory)
         return false;
     record.directory = directory;
     record.folder = Path(directory.Get());
-    record.depth = uint32_t(names.size());
+    // A folder the script names beside its root (titles installed next to
+    // shared data) is a root of the title: names stay inside it.
+    record.depth = LeadingParents(names) > 0 ? 0 : uint32_t(names.size());
     record.resolved = true;
     return true;
 }
@@ -170,6 +192,7 @@ bool DefaultSearchPath::Find(const String& name, Path& result)
                     continue;
                 }
                 if (!Resolve(*folder, *root)) {
+                    m_missing.push_back({ group.name, folder->text, FolderText(*root, folder->text) });
                     folder = group.folders.erase(folder);
                     continue;
                 }

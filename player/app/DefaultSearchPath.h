@@ -42,8 +42,17 @@ public:
         RefPointer<Directory> directory;
         BasicMap<String, Path, FoundFileLess> foundFiles;
         // How many folders below the root it lies: file names may climb
-        // back that far and no further.
+        // back that far and no further. A folder beside or above the root
+        // is a root of its own (0).
         uint32_t depth { 0 };
+    };
+
+    // A folder dropped because it is not there below its group's root.
+    struct MissingFolder {
+        String group;
+        String text;
+        // The storage text of where it was looked for.
+        String where;
     };
 
     struct SearchOrderRecord {
@@ -68,6 +77,15 @@ public:
     // The group of that name (A-Z case ignored), or null.
     const SearchOrderRecord* FindGroup(const String& name) const;
 
+    // The folders dropped so far because they are not there, oldest first.
+    const BasicArray<MissingFolder>& MissingFolders() const { return m_missing; }
+
+    // The folder a text names below a group's root, located as lookups
+    // locate it; null when it is not there.
+    static RefPointer<Directory> OpenFolder(Directory& root, const String& text);
+    // Where that folder is looked for: a storage text with its dots resolved.
+    static String FolderText(Directory& root, const String& text);
+
     // The group names, in search order.
     static const char16_t* const kGroupNames[4];
 
@@ -79,7 +97,12 @@ private:
     bool Probe(SearchPathRecord& record, const String& name, Path& result);
 
     BasicList<SearchOrderRecord> m_groups;
+    BasicArray<MissingFolder> m_missing;
     RootSource* m_roots;
 };
+
+// The line that names a missing folder of the start script's key
+// ("SearchPath" or "Locale") and where it was looked for.
+String MissingFolderLine(const String& text, const String& key, const String& where);
 
 } // namespace KOLVO

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/FailedSaves.h"
+#include "app/FailureLine.h"
 #include "app/MessengerDiagnosis.h"
 #include "app/ProductName.h"
 #include "app/ScrappErrors.h"
@@ -45,18 +46,6 @@ bool SaveSettings(Config& settings, bool keepOpen)
         return true;
     NoteFailedSave(DisplayName(settings.GetPath()), settings.Problem());
     return false;
-}
-
-// The description of the oldest error of a scope, the cause of the others.
-String OldestCause(const ErrorTree* error)
-{
-    while (error && error->First()) {
-        const ErrorTree* oldest = error->First();
-        while (oldest->Next())
-            oldest = oldest->Next();
-        error = oldest;
-    }
-    return error ? error->Description() : String();
 }
 
 } // namespace
@@ -252,13 +241,14 @@ bool Scrapp::SelectLanguage()
         Fragment folder = entry;
         if (!folder.IsEmpty() && !language.IsEmpty())
             folder.SetText(SubString(folder.TextString() + u"/" + language), folder.IsQuoted());
+        String group = folder.HasChildren() ? folder.Children().front().TextString() : String();
         if (!m_defaultSearchPath->AddPath(folder)) {
-            String group = folder.HasChildren() ? folder.Children().front().TextString() : String();
             ReportScrappError(kScrappErrorLocale,
                 String(u"The Locale folder ") + Quoted(folder.TextString()) + u" of group " + Quoted(group) + u" in "
                     + Quoted(ScriptFileName(m_startScript)) + u" cannot be added");
             return false;
         }
+        m_localeFolders.emplace_back(group, folder.TextString());
     }
     return true;
 }
@@ -325,7 +315,7 @@ void Scrapp::Update()
                 const ErrorTree* newest = CurrentErrorRoot().Newest();
                 String text(u"The title's graph ended in its built-in end state");
                 if (newest && newest != before && newest->Code() == ScrappErrorCode(kScrappErrorGraphFrame))
-                    text += String(u" after: ") + OldestCause(newest);
+                    text += String(u" after: ") + OldestCause(newest)->Description();
                 ReportScrappError(kScrappErrorBuiltInEnd, text);
             }
             Quit(id != 1);
@@ -407,7 +397,23 @@ bool Scrapp::ResolveFile(const Fragment& reference, Path& out)
     String searchPathName;
     FragmentStream(reference).ReadString(searchPathName);
     RefPointer<SearchPathA> searchPath = FindSearchPath(searchPathName);
-    return searchPath && searchPath->Find(name, out);
+    if (searchPath && searchPath->Find(name, out))
+        return true;
+    NoteMissingFolders();
+    return false;
+}
+
+void Scrapp::NoteMissingFolders()
+{
+    const BasicArray<DefaultSearchPath::MissingFolder>& missing = m_defaultSearchPath->MissingFolders();
+    for (; m_notedMissing < missing.size(); ++m_notedMissing) {
+        const DefaultSearchPath::MissingFolder& folder = missing[m_notedMissing];
+        String key(u"SearchPath");
+        for (const auto& [group, text] : m_localeFolders)
+            if (group.EqualsNoCase(folder.group) && text.EqualsNoCase(folder.text))
+                key = String(u"Locale");
+        ReportScrappError(kScrappErrorFolderMissing, MissingFolderLine(folder.text, key, folder.where));
+    }
 }
 
 Script* Scrapp::GetScript(const Fragment& reference)

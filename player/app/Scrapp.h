@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace KOLVO {
 
@@ -100,6 +101,8 @@ private:
     bool FillSearchPath();
     bool LoadUserSettings();
     bool SelectLanguage();
+    // Reports each search folder found missing since the last call.
+    void NoteMissingFolders();
     void CloseSharedStore();
     void Shutdown();
 
@@ -119,6 +122,10 @@ private:
     ByteString m_secondaryVolumeIdent;
     BasicList<RefPointer<SearchPathA>> m_searchPaths;
     RefPointer<DefaultSearchPath> m_defaultSearchPath;
+    // The folders "Locale" added, as group and text, to name the key of a
+    // missing folder; every other folder came from "SearchPath".
+    BasicArray<std::pair<String, String>> m_localeFolders;
+    size_t m_notedMissing { 0 };
     ScriptMap m_scripts;
     Script* m_startScript { nullptr };
     RefPointer<ScrappStateGraph> m_stateGraph;

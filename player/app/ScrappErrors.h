@@ -38,6 +38,8 @@ enum ScrappErrorValue : uint32_t {
     kScrappErrorScriptMissing = 26,
     kScrappErrorScriptBroken = 27,
     kScrappErrorGraphFrame = 28,
+    // Not a failure of its own: says why a file was not found.
+    kScrappErrorFolderMissing = 29,
 };
 
 constexpr uint64_t ScrappErrorCode(uint32_t value)

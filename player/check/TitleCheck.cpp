@@ -82,7 +82,7 @@ std::string FormatTitleProblem(const TitleProblem& problem)
         line += ":" + std::to_string(problem.line);
     if (!line.empty())
         line += ": ";
-    return line + problem.text;
+    return line + (problem.warning ? "warning: " : "") + problem.text;
 }
 
 TitleCheck::TitleCheck()
@@ -108,15 +108,35 @@ const TitleCheck::Loaded* TitleCheck::Find(const Script* script) const
 
 void TitleCheck::Problem(const Place& place, const String& text)
 {
+    Note(place, text, false);
+}
+
+void TitleCheck::Warning(const Place& place, const String& text)
+{
+    Note(place, text, true);
+}
+
+bool TitleCheck::HasProblems() const
+{
+    for (const TitleProblem& problem : m_problems)
+        if (!problem.warning)
+            return true;
+    return false;
+}
+
+void TitleCheck::Note(const Place& place, const String& text, bool warning)
+{
     TitleProblem problem;
     problem.text = text.ToUtf8();
+    problem.warning = warning;
     if (const Loaded* loaded = Find(place.script)) {
         problem.file = loaded->file.ToUtf8();
         problem.line = place.key.IsEmpty() ? loaded->lines.SectionLine(place.section)
                                            : loaded->lines.KeyLine(place.section, place.key, place.occurrence);
     }
     for (const TitleProblem& earlier : m_problems)
-        if (earlier.file == problem.file && earlier.line == problem.line && earlier.text == problem.text)
+        if (earlier.file == problem.file && earlier.line == problem.line && earlier.text == problem.text
+            && earlier.warning == problem.warning)
             return;
     m_problems.push_back(std::move(problem));
 }
@@ -191,22 +211,23 @@ Script* TitleCheck::GetScript(const Fragment& reference)
     return Load(path, nullptr);
 }
 
-// A folder that is missing while its archive is there means the archive did
-// not open; without this, every file in it would read as merely missing.
-void TitleCheck::CheckArchiveFolder(const String& folder, const String& group, const Place& place)
+// A folder the play drops for good, named where it is written. When its
+// archive is there the archive did not open; without this, every file in it
+// would read as merely missing.
+void TitleCheck::CheckSearchFolder(const String& folder, const String& group, const Place& place, const String& key)
 {
     Path* root = GetGroupRoot(group);
-    if (!root || folder.IsEmpty())
-        return;
-    Path path(*root);
-    if (path.Navigate(folder) && path.IsDirectory())
+    RefPointer<Directory> directory = root ? root->OpenDirectory(false) : nullptr;
+    if (!directory || DefaultSearchPath::OpenFolder(*directory, folder))
         return;
     Path archive(*root);
     String name = folder + u".trn";
     if (archive.Navigate(name) && archive.IsFile())
         Problem(place,
-            String(u"the SearchPath folder ") + TitleQuoted(folder) + u" is the archive " + TitleQuoted(name)
+            String(u"the ") + key + u" folder " + TitleQuoted(folder) + u" is the archive " + TitleQuoted(name)
                 + u", which is damaged or not an archive");
+    else
+        Warning(place, MissingFolderLine(folder, key, DefaultSearchPath::FolderText(*directory, folder)));
 }
 
 Path* TitleCheck::GetGroupRoot(const String& group)
@@ -401,7 +422,8 @@ bool TitleCheck::CheckApp()
                     String(u"the SearchPath folder ") + TitleQuoted(entry.TextString()) + u" names no group"
                         + u" (Primary, User, Shared or Secondary)");
             else if (m_searchPath->AddPath(entry))
-                CheckArchiveFolder(entry.TextString(), group, at(u"SearchPath", key.occurrence));
+                CheckSearchFolder(entry.TextString(), m_searchPath->FindGroup(group)->name,
+                    at(u"SearchPath", key.occurrence), String(u"SearchPath"));
         }
     }
 
@@ -419,10 +441,14 @@ bool TitleCheck::CheckApp()
             Fragment folder = entry;
             if (!folder.IsEmpty() && !language.IsEmpty())
                 folder.SetText(SubString(folder.TextString() + u"/" + language), folder.IsQuoted());
+            String group = folder.HasChildren() ? folder.Children().front().TextString() : String();
             if (!m_searchPath->AddPath(folder))
                 Problem(at(u"Locale"),
                     String(u"the Locale folder ") + TitleQuoted(folder.TextString())
                         + u" cannot be added, which stops the title");
+            else
+                CheckSearchFolder(
+                    folder.TextString(), m_searchPath->FindGroup(group)->name, at(u"Locale"), String(u"Locale"));
         }
     }
 
@@ -501,7 +527,7 @@ bool TitleCheck::Check(const String& startArgument)
         CheckObject(next);
     }
     TitleTextCheck(*this, *this, m_searchEntries, m_localeEntries).Run(m_texts);
-    if (app && m_problems.empty())
+    if (app && !HasProblems())
         TryBuild();
     // File by file in the order they were met, and line by line in each.
     std::vector<std::string> files;
@@ -514,7 +540,7 @@ bool TitleCheck::Check(const String& startArgument)
     std::stable_sort(m_problems.begin(), m_problems.end(), [&](const TitleProblem& a, const TitleProblem& b) {
         return rank(a) != rank(b) ? rank(a) < rank(b) : a.line < b.line;
     });
-    return m_problems.empty();
+    return !HasProblems();
 }
 
 } // namespace KOLVO

@@ -27,9 +27,12 @@ struct TitleProblem {
     // From 1; 0 when no line can be named.
     uint32_t line { 0 };
     std::string text;
+    // Worth knowing, but it does not stop the title.
+    bool warning { false };
 };
 
-// "file:line: text", as compilers write their messages.
+// "file:line: text" (or "file:line: warning: text"), as compilers write
+// their messages.
 std::string FormatTitleProblem(const TitleProblem& problem);
 
 // Checks a title without running it: loads the start script and every
@@ -46,15 +49,19 @@ public:
     TitleCheck(const TitleCheck&) = delete;
     TitleCheck& operator=(const TitleCheck&) = delete;
 
-    // True when the title of that start script has no problem.
+    // True when the title of that start script has no problem; warnings
+    // do not count.
     bool Check(const String& startArgument);
+    // Problems and warnings, by file and line.
     const std::vector<TitleProblem>& Problems() const { return m_problems; }
+    bool HasProblems() const;
 
     bool ResolveFile(const Fragment& reference, Path& out) override;
     Script* GetScript(const Fragment& reference) override;
     Path* GetGroupRoot(const String& group) override;
 
     void Problem(const Place& place, const String& text) override;
+    void Warning(const Place& place, const String& text) override;
     void Follow(const String& name, const Place& from, Expect expect) override;
     Script* FontScript() const override { return m_fontScript; }
     String FontCacheName() const override { return m_fontCacheName; }
@@ -76,7 +83,8 @@ private:
     // The defining script and section of an object, following "Defined";
     // null (with the problem noted) when there is none.
     Script* Defining(const String& name, Script* script, const Place& from);
-    void CheckArchiveFolder(const String& folder, const String& group, const Place& place);
+    void Note(const Place& place, const String& text, bool warning);
+    void CheckSearchFolder(const String& folder, const String& group, const Place& place, const String& key);
     void CheckValues(Loaded& loaded);
     const Loaded* Find(const Script* script) const;
     bool CheckApp();

@@ -31,6 +31,8 @@ public:
     // A problem at a place, and an object named there that is checked in
     // its turn.
     virtual void Problem(const Place& place, const String& text) = 0;
+    // Something the title should mend that does not stop it.
+    virtual void Warning(const Place& place, const String& text) = 0;
     virtual void Follow(const String& name, const Place& from, Expect expect) = 0;
     virtual bool ResolveFile(const Fragment& reference, Path& out) = 0;
     // The script the font sections are read from; null before it is known.

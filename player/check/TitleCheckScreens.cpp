@@ -35,8 +35,10 @@ void CheckFont(TitleCheckContext& check, const TitleCheckContext::Place& place, 
     Script* fonts = check.FontScript();
     if (font.IsEmpty() || !fonts)
         return;
+    // The play draws such a font in the default face.
     if (!fonts->FindSection(font) && !fonts->FindSection(font + u"_W32"))
-        check.Problem(place, place.key + u" names the font " + TitleQuoted(font) + u", which has no section");
+        check.Warning(place,
+            place.key + u" names the font " + TitleQuoted(font) + u", which has no section: the default face is used");
 }
 
 // The body takes any position but refuses a negative side.

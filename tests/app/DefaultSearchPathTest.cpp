@@ -166,20 +166,54 @@ TEST_F(DefaultSearchPathTest, NamesStayInsideTheirGroupsRoot)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Found(c.name), c.found) << String(c.name).ToUtf8();
-
-    // A folder above its root is never located.
-    ASSERT_TRUE(Add(u"..(Shared)"));
-    EXPECT_EQ(Found(u"secret.txt"), "");
-    EXPECT_EQ(FolderCount(u"Shared"), 0u);
 }
 
-TEST_F(DefaultSearchPathTest, MissingFolderIsDroppedForGood)
+// Titles installed next to shared data name it beside their folder: such a
+// folder is one of the title's roots, and names inside it stay inside it.
+TEST_F(DefaultSearchPathTest, FoldersBesideTheRootAreRootsOfTheirOwn)
+{
+    ASSERT_TRUE(Add(u"../Common(Primary)"));
+    ASSERT_TRUE(Add(u"Data/../../Other(Primary)"));
+    Put("secret.txt");
+    Put("title/top.txt");
+    Put("Common/shared.txt");
+    Put("Common/Deep/deep.txt");
+    Put("Other/other.txt");
+    struct Case {
+        const char16_t* name;
+        const char* found;
+    };
+    const Case cases[] = {
+        { u"shared.txt", "Common/shared.txt" },
+        { u"Deep/deep.txt", "Common/Deep/deep.txt" },
+        { u"Deep/../shared.txt", "Common/shared.txt" },
+        { u"other.txt", "Other/other.txt" },
+        { u"top.txt", "title/top.txt" },
+        { u"../secret.txt", "" },
+        { u"../title/top.txt", "" },
+        { u"Deep/../../secret.txt", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Found(c.name), c.found) << String(c.name).ToUtf8();
+    EXPECT_EQ(FolderCount(u"Primary"), 3u);
+    EXPECT_TRUE(search->MissingFolders().empty());
+}
+
+TEST_F(DefaultSearchPathTest, MissingFolderIsDroppedForGoodAndListed)
 {
     ASSERT_TRUE(Add(u"Later(Primary)"));
+    ASSERT_TRUE(Add(u"../Beside(Primary)"));
     EXPECT_EQ(Found(u"x.txt"), "");
     EXPECT_EQ(FolderCount(u"Primary"), 1u);
     Put("title/Later/x.txt");
+    Put("Beside/x.txt");
     EXPECT_EQ(Found(u"x.txt"), "");
+    const auto& missing = search->MissingFolders();
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(missing[0].group.ToUtf8(), "Primary");
+    EXPECT_EQ(missing[0].text.ToUtf8(), "../Beside");
+    EXPECT_EQ(StorageToNativePath(missing[0].where).ToUtf8(), folder / "Beside");
+    EXPECT_EQ(missing[1].text.ToUtf8(), "Later");
 }
 
 TEST_F(DefaultSearchPathTest, FolderOfAGroupWithoutRootWaitsForIt)

@@ -143,6 +143,40 @@ TEST_F(PlayerProgramTest, TitlesThatCannotStart)
     }
 }
 
+// A title installed next to its shared data names that folder beside its
+// own; a folder that is not there is named as such by the play's one line
+// and by the check.
+TEST_F(PlayerProgramTest, SearchFoldersBesideTheTitle)
+{
+    WriteFile(title / "Common/Screens.ini",
+        "[Main]\nClass = StateGraph\nStartState = A\nEndState = B\nAction = A, 0, B\n"
+        "[A]\nClass = NavigationState\nOpenAction = Progress\n[B]\nClass = State\n");
+    std::string app = "[App]\nProductName = " + Product("Beside") + "\nFonts = Fonts\nGraph = Main\n";
+    auto start = [&](const std::string& folder) {
+        WriteFile(title / "Game/Start.ini",
+            app + "SearchPath = " + folder + "(Primary)\n[Main]\nDefined = Screens.ini\n" + kScreen);
+        return Quoted(title / "Game/Start.ini");
+    };
+
+    Outcome run = Play(start("../Common"));
+    EXPECT_EQ(run.code, 0) << run.err;
+    run = Play("--check " + start("../Common"));
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("no problems found"), std::string::npos) << run.out;
+
+    std::string missing
+        = "the folder \"../Elsewhere\" of SearchPath is not there (looked for as " + title / "Elsewhere)";
+    run = Play(start("../Elsewhere"));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find("Screens.ini"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
+    run = Play("--check " + start("../Elsewhere"));
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find(title / "Game/Start.ini:5: warning: " + missing), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 problem, 1 warning found"), std::string::npos) << run.out;
+}
+
 TEST_F(PlayerProgramTest, SecondCopyIsRefused)
 {
     std::string product = Product("Running");

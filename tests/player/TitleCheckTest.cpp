@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,8 +24,14 @@ const char* kScreen = "\n[Viewport]\nClass = Viewport\nCursor = Pointer\n[Pointe
 std::vector<std::string> Check(const std::map<std::string, std::string>& files)
 {
     TempFolder title;
-    for (const auto& [name, text] : files)
+    bool scripts = false;
+    for (const auto& [name, text] : files) {
         WriteFile(title / name, name == "Start.ini" && text.rfind(kApp, 0) == 0 ? text + kScreen : text);
+        scripts = scripts || name.rfind("Scripts", 0) == 0;
+    }
+    // The search folder most titles here name is there unless a case says.
+    if (!scripts)
+        std::filesystem::create_directories(title / "Scripts");
     TitleCheck check;
     check.Check(String::FromUtf8(title / "Start.ini"));
     std::vector<std::string> lines;
@@ -82,6 +89,7 @@ TEST(TitleCheck, StartScriptProblems)
         {
             "Start.ini:1: the section [App] has no ProductName",
             "Start.ini:2: the SearchPath folder \"B\" names no group",
+            "Start.ini:2: warning: the folder \"A\" of SearchPath is not there",
             "Start.ini:3: the Locale folder \"\" cannot be added",
             "Start.ini:4: SecondaryVolumeIdent holds a character that is not ASCII",
             "Start.ini:5: Graph must hold exactly one name",
@@ -110,6 +118,29 @@ TEST(TitleCheck, ArchivesThatDoNotOpen)
               "an archive" });
     }
     ExpectProblems(Check({ { "Start.ini", graph }, { "Scripts.trn", "" }, { "Scripts/A.txt", "" } }), {});
+}
+
+// A search folder that is not there is dropped by the play, which plays on
+// with the files found elsewhere: a warning at the key that names it.
+TEST(TitleCheck, MissingSearchFoldersAreWarnings)
+{
+    TempFolder title;
+    WriteFile(title / "Start.ini",
+        "[App]\nProductName = Checked\nSearchPath = Scripts(Primary), Gone(Primary)\nLocale = Text(Primary)\n"
+        "Graph = Main\nFonts = Fonts\n[Main]\nClass = StateGraph\nStartState = A\n[A]\nClass = State\n"
+            + std::string(kScreen));
+    std::filesystem::create_directories(title / "Scripts");
+    TitleCheck check;
+    EXPECT_TRUE(check.Check(String::FromUtf8(title / "Start.ini")));
+    std::vector<std::string> lines;
+    for (const TitleProblem& problem : check.Problems())
+        lines.push_back(FormatTitleProblem(problem));
+    std::string start = title / "Start.ini";
+    EXPECT_EQ(lines,
+        (std::vector<std::string> {
+            start + ":3: warning: the folder \"Gone\" of SearchPath is not there (looked for as " + title / "Gone)",
+            start + ":4: warning: the folder \"Text\" of Locale is not there (looked for as " + title / "Text)",
+        }));
 }
 
 // Every value that does not parse is listed with its line, in every script reached.
@@ -255,7 +286,7 @@ TEST(TitleCheck, ScreensAndTheirControls)
             "Start.ini:22: the name \"Help\" is taken twice among the children of \"Viewport\"",
             "Start.ini:18: \"Help\" must be an augmentation, not a Control",
             "Start.ini:31: DownBitmap names the file \"Gone.bmp\", which is not on the search path",
-            "Start.ini:32: UpFont names the font \"Heading\", which has no section",
+            "Start.ini:32: warning: UpFont names the font \"Heading\", which has no section: the default face is used",
             "Start.ini:33: RolloverText names the text table \"Nowhere.loc\", which is not on the search path",
             "Start.ini:26: \"Menu\" must be a control, not a NavigationState",
         });
