@@ -1,6 +1,8 @@
 // Opens bytes as a movie file of the storage tree, through the storage data
-// handler, and decodes what it holds: pictures converted to the screen
-// format, sound resampled for the mixer, and a seek into the middle.
+// handler, and decodes what it holds: pictures converted to every format a
+// movie can draw into, at their own size and scaled, into buffers of the
+// player's own and into memory of exactly the picture's size; sound
+// resampled for the mixer; and a seek into the middle.
 #include "codecs/PixelFormat.h"
 #include "core/Platform.h"
 #include "media/FFmpegMovie.h"
@@ -10,12 +12,14 @@
 #include "storage/StorageRegistration.h"
 
 extern "C" {
+#include <libavutil/frame.h>
 #include <libavutil/log.h>
 }
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -48,6 +52,26 @@ const Scratch& TheScratch()
     return scratch;
 }
 
+// Every format a movie can draw into.
+const uint32_t kTargets[] = { kPixelFormatRGB565, kPixelFormatRGB555, kPixelFormatRGB888, kPixelFormatBGR888,
+    kPixelFormatXRGB8888, kPixelFormatARGB8888, kPixelFormatRGBX8888, kPixelFormatRGBA8888, kPixelFormatXBGR8888,
+    kPixelFormatABGR8888, kPixelFormatBGRX8888, kPixelFormatBGRA8888 };
+
+// Picture i goes to one format at its own size into a buffer of the
+// player's, and to another, scaled, into memory of exactly the picture's
+// size, so that a few pictures try every format both ways.
+void ConvertPicture(FFmpegVideoDecoder& decoder, const AVFrame* frame, size_t i)
+{
+    FFmpegPictureBuffer buffer;
+    int own = PixelFormatForCode(kTargets[i % std::size(kTargets)]);
+    if (buffer.Allocate(frame->width, frame->height, own))
+        decoder.Convert(frame, buffer);
+    uint32_t scaled = kTargets[i * 5 % std::size(kTargets)];
+    int pitch = 61 * int(BitsPerPixel(scaled) / 8);
+    std::vector<uint8_t> exact(size_t(pitch) * 47);
+    decoder.Convert(frame, exact.data(), pitch, exact.size(), 61, 47, PixelFormatForCode(scaled));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -66,7 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RefPointer<FFmpegMovie> movie(FFmpegMovie::Load(source.Get(), true));
     if (!movie)
         return 0;
-    std::vector<uint8_t> pixels(64 * 48 * 4);
     for (const auto& track : movie->TimelineSource().tracks) {
         if (track.kind == MediaTimeline::Kind::Visual) {
             auto decoder = FFmpegVideoDecoder::Open(movie->Source(), movie->Name(), track.stream);
@@ -83,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         frame = FFmpegVideoDecoder::NewFrame();
                     if (!decoder->Next(frame, time, duration))
                         break;
-                    decoder->Convert(frame, pixels.data(), 64 * 4, 64, 48, PixelFormatForCode(kPixelFormatXRGB8888));
+                    ConvertPicture(*decoder, frame, size_t(pass * 30 + i));
                 }
             }
             FFmpegVideoDecoder::FreeFrame(frame);

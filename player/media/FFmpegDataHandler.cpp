@@ -1,6 +1,7 @@
 #include "media/FFmpegDataHandler.h"
 
 extern "C" {
+#include <libavcodec/defs.h>
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
 #include <libavutil/mem.h>
@@ -20,7 +21,9 @@ FFmpegDataHandler::FFmpegDataHandler(MediaSource* source)
     if (!source)
         return;
     m_size = source->GetSize();
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    // Readers may look a few bytes past what was read, as they may past
+    // every input buffer.
+    auto* buffer = static_cast<unsigned char*>(av_mallocz(kBufferSize + AV_INPUT_BUFFER_PADDING_SIZE));
     if (!buffer)
         return;
     m_context = avio_alloc_context(buffer, kBufferSize, 0, this, &ReadPacket, nullptr, &SeekTo);

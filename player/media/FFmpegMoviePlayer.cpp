@@ -1,5 +1,6 @@
 #include "media/FFmpegMoviePlayer.h"
 
+#include "codecs/PixelFormat.h"
 #include "media/FFmpegPlayback.h"
 #include "media/FFmpegStreamDecoder.h"
 #include "media/FFmpegTechnology.h"
@@ -41,6 +42,7 @@ void FFmpegMoviePlayer::Unload()
         m_screen = nullptr;
     }
     m_pictureRows = 0;
+    m_pictureRowBytes = 0;
     m_movieBox = {};
     m_frameDrawn = false;
 }
@@ -67,6 +69,7 @@ bool FFmpegMoviePlayer::PreparePort(FFmpegMovie& first)
         if (picture.format < 0)
             return false;
         m_bitmap = bitmap;
+        m_pictureRowBytes = size_t(width) * BitsPerPixel(bitmap->GetInfo().format) / 8;
     } else {
         Size display = m_manager ? m_manager->GetDisplaySettings().size : Size {};
         m_movieBox = PlaceFullscreenMovie(m_mode, int(display.width), int(display.height), size.width, size.height);
@@ -83,6 +86,7 @@ bool FFmpegMoviePlayer::PreparePort(FFmpegMovie& first)
         if (picture.format < 0)
             return false;
         m_screen = screen;
+        m_pictureRowBytes = size_t(picture.width) * BitsPerPixel(info.format) / 8;
     }
     m_pictureRows = picture.height;
     m_playback->SetPicture(picture, [this](const uint8_t* pixels, int pitch) { DrawFrame(pixels, pitch); });
@@ -97,7 +101,7 @@ void FFmpegMoviePlayer::DrawFrame(const uint8_t* pixels, int pitch)
         return;
     const BitmapInfo& info = target->Info();
     int rows = std::min(m_pictureRows, int(info.height));
-    size_t bytes = std::min(size_t(std::abs(pitch)), size_t(std::abs(info.pitch)));
+    size_t bytes = std::min(m_pictureRowBytes, size_t(std::abs(info.pitch)));
     for (int y = 0; y < rows; ++y)
         std::memcpy(info.pixels + ptrdiff_t(y) * info.pitch, pixels + ptrdiff_t(y) * pitch, bytes);
     target->Unlock();

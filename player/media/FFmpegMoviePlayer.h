@@ -83,6 +83,8 @@ private:
     RefPointer<Bitmap> m_bitmap;
     RefPointer<FullscreenMovieControl> m_screen;
     int m_pictureRows { 0 };
+    // Bytes of a picture's row: the buffers it comes in are wider.
+    size_t m_pictureRowBytes { 0 };
     MovieBox m_movieBox;
     int32_t m_rate { 65536 };
     uint32_t m_volume { kFullMediaVolume };

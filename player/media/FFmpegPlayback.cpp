@@ -5,7 +5,6 @@
 
 extern "C" {
 #include <libavutil/frame.h>
-#include <libavutil/imgutils.h>
 }
 
 #include <algorithm>
@@ -41,13 +40,6 @@ struct FrameDeleter {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
 using FramePointer = std::unique_ptr<AVFrame, FrameDeleter>;
-
-int FrameBytes(const FFmpegPlayback::Picture& picture, int* pitch)
-{
-    int size = av_image_get_buffer_size(AVPixelFormat(picture.format), picture.width, picture.height, 1);
-    *pitch = av_image_get_linesize(AVPixelFormat(picture.format), picture.width, 0);
-    return size;
-}
 
 } // namespace
 
@@ -324,9 +316,7 @@ void FFmpegPlayback::WorkerMain()
 
 void FFmpegPlayback::Emit(const Request& request, VideoState& state, double time)
 {
-    std::vector<uint8_t> pixels;
-    int pitch = 0;
-    int size = FrameBytes(request.picture, &pitch);
+    FFmpegPictureBuffer pixels;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (!m_spare.empty()) {
@@ -334,12 +324,10 @@ void FFmpegPlayback::Emit(const Request& request, VideoState& state, double time
             m_spare.pop_back();
         }
     }
-    if (size <= 0)
+    if (!pixels.Allocate(request.picture.width, request.picture.height, request.picture.format))
         return;
-    pixels.resize(size_t(size));
     // The decoder's picture was moved into held before this call.
-    state.decoder->Convert(
-        state.held.get(), pixels.data(), pitch, request.picture.width, request.picture.height, request.picture.format);
+    state.decoder->Convert(state.held.get(), pixels);
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_request.generation != request.generation) {
         m_spare.push_back(std::move(pixels));
@@ -627,11 +615,10 @@ void FFmpegPlayback::Present()
     frame.shown = true;
     m_shownTime = frame.time;
     ++m_framesDrawn;
-    int pitch = 0;
-    FrameBytes(m_request.picture, &pitch);
+    int pitch = frame.pixels.Pitch();
     // The queue's front stays while the frame thread draws it: the worker
     // only appends.
-    const uint8_t* pixels = frame.pixels.data();
+    const uint8_t* pixels = frame.pixels.Pixels();
     lock.unlock();
     m_sink(pixels, pitch);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/AudioChannel.h"
+#include "media/FFmpegPictureBuffer.h"
 #include "media/MediaSource.h"
 #include "media/MediaTimeline.h"
 
@@ -87,7 +88,7 @@ private:
     struct QueuedFrame {
         double time { 0 };
         uint32_t generation { 0 };
-        std::vector<uint8_t> pixels;
+        FFmpegPictureBuffer pixels;
         bool shown { false };
     };
     struct VideoState;
@@ -141,7 +142,7 @@ private:
     Request m_request;
     bool m_stop { false };
     std::deque<QueuedFrame> m_queue;
-    std::vector<std::vector<uint8_t>> m_spare;
+    std::vector<FFmpegPictureBuffer> m_spare;
     bool m_videoDone { false };
     uint32_t m_videoGeneration { 0 };
     // Where the data really ends, once every stream has ended.

@@ -8,7 +8,10 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
 #include <libavutil/opt.h>
+#include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -245,12 +248,35 @@ bool ConvertRGB24To32(const AVFrame* frame, uint8_t* pixels, int pitch, int form
 
 } // namespace
 
-bool FFmpegVideoDecoder::Convert(const AVFrame* frame, uint8_t* pixels, int pitch, int width, int height, int format)
+bool FFmpegVideoDecoder::Convert(const AVFrame* frame, FFmpegPictureBuffer& target)
 {
-    if (!frame->data[0] || width <= 0 || height <= 0 || format < 0)
+    return Convert(
+        frame, target.Pixels(), target.Pitch(), target.Capacity(), target.Width(), target.Height(), target.Format());
+}
+
+bool FFmpegVideoDecoder::Convert(
+    const AVFrame* frame, uint8_t* pixels, int pitch, size_t capacity, int width, int height, int format)
+{
+    if (!frame->data[0] || !pixels || width <= 0 || height <= 0 || format < 0 || pitch <= 0)
+        return false;
+    int rowBytes = av_image_get_linesize(AVPixelFormat(format), width, 0);
+    if (rowBytes <= 0 || pitch < rowBytes || capacity < size_t(pitch) * size_t(height - 1) + size_t(rowBytes))
         return false;
     if (frame->width == width && frame->height == height && ConvertRGB24To32(frame, pixels, pitch, format))
         return true;
+    if (FFmpegPictureLayout::Holds(pixels, pitch, capacity, width, height, format))
+        return Scale(frame, pixels, pitch, width, height, format);
+    if (!m_scratch.Allocate(width, height, format)
+        || !Scale(frame, m_scratch.Pixels(), m_scratch.Pitch(), width, height, format))
+        return false;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(
+            pixels + ptrdiff_t(y) * pitch, m_scratch.Pixels() + ptrdiff_t(y) * m_scratch.Pitch(), size_t(rowBytes));
+    return true;
+}
+
+bool FFmpegVideoDecoder::Scale(const AVFrame* frame, uint8_t* pixels, int pitch, int width, int height, int format)
+{
     m_scaler = sws_getCachedContext(m_scaler, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
         AVPixelFormat(format), SWS_POINT, nullptr, nullptr, nullptr);
     if (!m_scaler)
@@ -263,6 +289,7 @@ bool FFmpegVideoDecoder::Convert(const AVFrame* frame, uint8_t* pixels, int pitc
 FFmpegAudioDecoder::~FFmpegAudioDecoder()
 {
     swr_free(&m_resampler);
+    av_freep(&m_output);
 }
 
 std::unique_ptr<FFmpegAudioDecoder> FFmpegAudioDecoder::Open(
@@ -321,14 +348,27 @@ bool FFmpegAudioDecoder::Next(std::vector<float>& samples, int64_t& time)
     time = FrameTime() - delay;
     m_nextTime = FrameTime() + int64_t(m_frame->nb_samples) * 1000000 / m_frame->sample_rate;
     int capacity = swr_get_out_samples(m_resampler, m_frame->nb_samples);
-    if (capacity <= 0)
+    if (capacity <= 0 || !Reserve(capacity))
         return true;
-    size_t base = samples.size();
-    samples.resize(base + size_t(capacity) * 2);
-    uint8_t* out[1] = { reinterpret_cast<uint8_t*>(samples.data() + base) };
+    uint8_t* out[1] = { m_output };
     int made = swr_convert(
         m_resampler, out, capacity, const_cast<const uint8_t**>(m_frame->extended_data), m_frame->nb_samples);
-    samples.resize(base + size_t(made > 0 ? made : 0) * 2);
+    if (made > 0) {
+        const float* first = reinterpret_cast<const float*>(m_output);
+        samples.insert(samples.end(), first, first + size_t(made) * 2);
+    }
+    return true;
+}
+
+bool FFmpegAudioDecoder::Reserve(int frames)
+{
+    if (frames <= m_outputFrames)
+        return true;
+    av_freep(&m_output);
+    m_outputFrames = 0;
+    if (av_samples_alloc(&m_output, nullptr, 2, frames, AV_SAMPLE_FMT_FLT, 0) < 0)
+        return false;
+    m_outputFrames = frames;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/FFmpegMediaFile.h"
+#include "media/FFmpegPictureBuffer.h"
 
 #include <cstdint>
 #include <memory>
@@ -61,11 +62,20 @@ public:
     // Pictures for Next, for callers that do not include the libraries.
     static AVFrame* NewFrame();
     static void FreeFrame(AVFrame* frame);
-    // Converts a picture of this stream; format is an AVPixelFormat.
-    bool Convert(const AVFrame* frame, uint8_t* pixels, int pitch, int width, int height, int format);
+    // Converts a picture of this stream to the size and format the buffer
+    // was allocated for.
+    bool Convert(const AVFrame* frame, FFmpegPictureBuffer& target);
+    // Converts into memory of the caller's, of which capacity bytes from
+    // pixels on may be written; format is an AVPixelFormat. Memory that is
+    // not laid out as the libraries write it is filled through a buffer of
+    // the decoder's own, so nothing past the rows' pixels is touched.
+    bool Convert(const AVFrame* frame, uint8_t* pixels, int pitch, size_t capacity, int width, int height, int format);
 
 private:
+    bool Scale(const AVFrame* frame, uint8_t* pixels, int pitch, int width, int height, int format);
+
     SwsContext* m_scaler { nullptr };
+    FFmpegPictureBuffer m_scratch;
 };
 
 // Sound, resampled to interleaved stereo float at a given rate.
@@ -82,8 +92,12 @@ public:
 
 private:
     bool Configure();
+    // Room for frames of output, as the library allocates sample buffers.
+    bool Reserve(int frames);
 
     SwrContext* m_resampler { nullptr };
+    uint8_t* m_output { nullptr };
+    int m_outputFrames { 0 };
     int m_outputRate { 0 };
     int m_inputRate { 0 };
     int m_inputFormat { -1 };
