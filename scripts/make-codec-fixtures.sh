@@ -44,7 +44,8 @@ ff "${card[@]}" -pix_fmt pal8 "$out/card-8.pcx"
 ff "${card[@]}" -pix_fmt gray "$out/card-grey.pcx"
 ff "${card[@]}" -pix_fmt rgb24 "$out/card-24.pcx"
 
-# TGA, uncompressed: 24-bit and 32-bit with alpha, stored top row first.
+# TGA, uncompressed: 24-bit and 32-bit with alpha, stored top row first with
+# the descriptor saying so; the player reads every TGA bottom row first.
 ff "${card[@]}" -pix_fmt bgr24 -rle 0 "$out/card-24.tga"
 ff "${card[@]}" "${alpha[@]}" -pix_fmt bgra -rle 0 "$out/card-32.tga"
 # The same card stored bottom row first: the writer only stores top row first,

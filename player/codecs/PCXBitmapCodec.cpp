@@ -106,16 +106,23 @@ RefPointer<BitmapCodec::Header> PCXBitmapCodec::ReadHeader()
     header->width = width;
     header->height = height;
 
-    uint32_t even = uint32_t(width) + (uint32_t(width) & 1);
+    // A line is the even width for 8 bits and whole bytes for 1 bit; the
+    // header's count is taken only where it differs by the one padding byte
+    // that encoders disagree on: none after an odd width, or one after an odd
+    // count of 1-bit bytes.
+    const uint32_t given = header->bytesPerLine;
+    uint32_t line = uint32_t(width) + (uint32_t(width) & 1);
+    if ((width & 1) && given == uint32_t(width))
+        line = given;
     BasicArray<PaletteEntry> palette;
     if (header->bitsPerPixel == 1) {
         header->format = kPixelFormatIndex1;
-        // Rows of whole bytes, padded to an even count as every line is.
-        header->rowLength = (uint32_t(width) + 15) / 16 * 2;
+        uint32_t bytes = (uint32_t(width) + 7) / 8;
+        header->rowLength = (bytes & 1) && given == bytes + 1 ? given : bytes;
         palette = { PaletteEntry { 0, 0, 0, 1 }, PaletteEntry { 1, 1, 1, 1 } };
     } else if (header->planes == 1) {
         header->format = kPixelFormatIndex8;
-        header->rowLength = even;
+        header->rowLength = line;
         uint8_t entries[kPaletteSize];
         if (size < kHeaderSize + kPaletteSize || !m_stream->ReadAt(size - kPaletteSize, kPaletteSize, entries))
             return nullptr;
@@ -128,7 +135,7 @@ RefPointer<BitmapCodec::Header> PCXBitmapCodec::ReadHeader()
         }
     } else if (header->planes == 3) {
         header->format = kPixelFormatRGB888;
-        header->rowLength = 3 * even;
+        header->rowLength = 3 * line;
     } else {
         return nullptr;
     }

@@ -9,7 +9,6 @@ namespace KOLVO {
 namespace {
 
 constexpr uint32_t kHeaderSize = 18;
-constexpr uint32_t kHeaderRead = 32;
 constexpr uint8_t kTrueColour = 2;
 
 } // namespace
@@ -21,9 +20,9 @@ RefPointer<BitmapCodec::Header> TGABitmapCodec::ReadHeader()
         return m_header;
     if (!m_stream)
         return nullptr;
-    uint8_t bytes[kHeaderRead];
+    uint8_t bytes[kHeaderSize];
     uint64_t size = m_stream->GetSize();
-    if (size < kHeaderRead || !m_stream->ReadAt(0, kHeaderRead, bytes))
+    if (size < kHeaderSize || !m_stream->ReadAt(0, kHeaderSize, bytes))
         return nullptr;
 
     RefPointer<TGAHeader> header(new TGAHeader);
@@ -78,13 +77,10 @@ bool TGABitmapCodec::Decode(BitmapInfo& target, const Colour* key)
     if (!source.Describe(header->format, data.data(), int32_t(rowLength)))
         return false;
     source.SetKey(key);
-    // Rows are stored bottom row first unless the descriptor says otherwise.
-    uint8_t* first = target.pixels;
-    int32_t pitch = target.pitch;
-    if (!(header->descriptor & kTopDown)) {
-        first += ptrdiff_t(target.pitch) * (ptrdiff_t(target.height) - 1);
-        pitch = -pitch;
-    }
+    // Rows are taken as bottom row first whatever the descriptor says: the
+    // titles' pictures were made for a reader that never looked at it.
+    uint8_t* first = target.pixels + ptrdiff_t(target.pitch) * (ptrdiff_t(target.height) - 1);
+    int32_t pitch = -target.pitch;
     if (!destination.Describe(target.format, first, pitch))
         return false;
     return ConvertPixels(source, destination, width, height);

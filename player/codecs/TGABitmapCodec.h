@@ -25,11 +25,9 @@ public:
         uint16_t fileWidth { 0 };
         uint16_t fileHeight { 0 };
         uint8_t pixelDepth { 0 };
+        // Kept, never read: rows are always taken as bottom row first.
         uint8_t descriptor { 0 };
     };
-
-    // Descriptor bit: the first stored row is the top row.
-    static constexpr uint8_t kTopDown = 0x20;
 
     RefPointer<Header> ReadHeader() override;
     bool Decode(BitmapInfo& target, const Colour* key) override;

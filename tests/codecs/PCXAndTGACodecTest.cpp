@@ -16,6 +16,7 @@ struct PCXFile {
     uint8_t planes { 1 };
     int16_t width { 1 };
     int16_t height { 1 };
+    uint16_t bytesPerLine { 0 };
     Bytes data {};
     // For 8-bit, one-plane pictures: entry i is (i, 255 - i, 7).
     bool palette { true };
@@ -36,6 +37,7 @@ Bytes BuildPCX(const PCXFile& shape)
     for (int i = 0; i < 16; ++i)
         file[16 + 3 * i + (i & 1)] = 255;
     file[65] = shape.planes;
+    PutLE16(file, 66, shape.bytesPerLine);
     file.insert(file.end(), shape.data.begin(), shape.data.end());
     if (shape.palette && shape.bits == 8 && shape.planes == 1) {
         file.push_back(12);
@@ -92,6 +94,62 @@ TEST(PCXCodecTest, PictureKindsDecode)
         { "a run may reach past the picture and is cut",
             BuildPCX({ .planes = 3, .width = 2, .data = { 0xC2, 1, 0xC2, 2, 0xFF, 3 } }), kPixelFormatXRGB8888,
             { 0x010203, 0x010203 } },
+    });
+}
+
+// The row length is the even width (whole bytes for 1 bit), unless the
+// header's count differs from it by the one padding byte encoders disagree on.
+TEST(PCXCodecTest, RowLengthsFollowTheWidthAndThePaddingEncodersWrite)
+{
+    const uint32_t black = 0xFF000000, white = 0xFFFFFFFF;
+    ExpectPictures({
+        { "odd 8-bit width with an unpadded count",
+            BuildPCX({ .encoding = 0, .width = 3, .height = 2, .bytesPerLine = 3, .data = { 1, 2, 3, 4, 5, 6 } }),
+            kPixelFormatIndex8, { 1, 2, 3, 4, 5, 6 } },
+        { "odd 8-bit width with any other count",
+            BuildPCX(
+                { .encoding = 0, .width = 3, .height = 2, .bytesPerLine = 7, .data = { 1, 2, 3, 99, 4, 5, 6, 99 } }),
+            kPixelFormatIndex8, { 1, 2, 3, 4, 5, 6 } },
+        { "even 8-bit width whose count says more",
+            BuildPCX({ .encoding = 0, .width = 2, .height = 2, .bytesPerLine = 3, .data = { 1, 2, 3, 4 } }),
+            kPixelFormatIndex8, { 1, 2, 3, 4 } },
+        { "odd 24-bit width with an unpadded count",
+            BuildPCX({ .planes = 3, .width = 1, .height = 2, .bytesPerLine = 1, .data = { 1, 2, 3, 4, 5, 6 } }),
+            kPixelFormatXRGB8888, { 0x010203, 0x040506 } },
+        { "1 bit: three bytes a row when the count says three",
+            BuildPCX({ .encoding = 0,
+                .bits = 1,
+                .width = 17,
+                .height = 2,
+                .bytesPerLine = 3,
+                .data = { 0, 0, 0x80, 0, 0, 0 } }),
+            kPixelFormatARGB8888,
+            [&] {
+                std::vector<uint32_t> pixels(34, black);
+                pixels[16] = white;
+                return pixels;
+            }() },
+        { "1 bit: four when it says four",
+            BuildPCX({ .encoding = 0,
+                .bits = 1,
+                .width = 17,
+                .height = 2,
+                .bytesPerLine = 4,
+                .data = { 0, 0, 0x80, 0xFF, 0, 0, 0x80, 0xFF } }),
+            kPixelFormatARGB8888,
+            [&] {
+                std::vector<uint32_t> pixels(34, black);
+                pixels[16] = pixels[33] = white;
+                return pixels;
+            }() },
+        { "1 bit: whole bytes when it says nothing",
+            BuildPCX({ .encoding = 0, .bits = 1, .width = 17, .height = 2, .data = { 0, 0, 0x80, 0, 0, 0x80 } }),
+            kPixelFormatARGB8888,
+            [&] {
+                std::vector<uint32_t> pixels(34, black);
+                pixels[16] = pixels[33] = white;
+                return pixels;
+            }() },
     });
 }
 
@@ -160,6 +218,8 @@ struct TGAFile {
     uint8_t depth { 24 };
     uint8_t descriptor { 0 };
     Bytes data {};
+    // The footer most writers append.
+    bool footer { true };
 };
 
 Bytes BuildTGA(const TGAFile& shape)
@@ -173,9 +233,10 @@ Bytes BuildTGA(const TGAFile& shape)
     file[16] = shape.depth;
     file[17] = shape.descriptor;
     file.insert(file.end(), shape.data.begin(), shape.data.end());
-    // The footer most writers append; the header read takes 32 bytes.
-    const char footer[] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
-    file.insert(file.end(), footer, footer + sizeof footer);
+    if (shape.footer) {
+        const char footer[] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
+        file.insert(file.end(), footer, footer + sizeof footer);
+    }
     return file;
 }
 
@@ -186,9 +247,11 @@ TEST(TGACodecTest, PicturesDecode)
     ExpectPictures({
         { "rows stored bottom row first", BuildTGA({ .width = 2, .height = 2, .data = kRedThenBlue }),
             kPixelFormatXRGB8888, { 0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000 } },
-        { "rows stored top row first, as the descriptor says",
+        { "the descriptor's top-first bit is not read",
             BuildTGA({ .width = 2, .height = 2, .descriptor = 0x20, .data = kRedThenBlue }), kPixelFormatXRGB8888,
-            { 0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF } },
+            { 0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000 } },
+        { "a 1 x 1 picture of 21 bytes, without a footer", BuildTGA({ .data = { 1, 2, 3 }, .footer = false }),
+            kPixelFormatXRGB8888, { 0x030201 } },
         { "32 bits keep their alpha", BuildTGA({ .width = 2, .depth = 32, .data = { 1, 2, 3, 0x40, 4, 5, 6, 0xFF } }),
             kPixelFormatARGB8888, { 0x40030201, 0xFF060504 } },
         { "alpha is dropped into targets without it", BuildTGA({ .width = 1, .depth = 32, .data = { 1, 2, 3, 0x40 } }),
@@ -233,9 +296,13 @@ TEST(TGACodecTest, MalformedFilesAreRefused)
             [] {
                 return Patched("card-24.tga", [](Bytes& f) { f.erase(f.begin() + 18 + 13 * 7 * 3 - 1, f.end()); });
             } },
-        { "shorter than the header read",
+        { "shorter than the header",
             [] {
-                return Bytes { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 1, 2, 3 };
+                return Bytes { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24 };
+            } },
+        { "header without its pixel",
+            [] {
+                return BuildTGA({ .data = { 1, 2 }, .footer = false });
             } },
     });
 }
