@@ -77,17 +77,20 @@ bool ExpandBMPRunLengths(
         uint8_t count = data[at], value = data[at + 1];
         at += 2;
         if (count > 0) {
-            if (y >= height || count > width - x)
+            if (y >= height)
                 return false;
+            // Encoders code a row's padding into its last run; what passes
+            // the row's end is dropped.
+            uint32_t kept = std::min<uint32_t>(count, width - x);
             uint8_t* row = rows + y * rowLength;
             if (bits == 8) {
-                std::memset(row + x, value, count);
+                std::memset(row + x, value, kept);
             } else {
                 uint8_t pair[2] = { uint8_t(value >> 4), uint8_t(value & 0x0F) };
-                for (uint32_t i = 0; i < count; ++i)
+                for (uint32_t i = 0; i < kept; ++i)
                     SetPixel(row, 4, x + i, pair[i & 1]);
             }
-            x += count;
+            x += kept;
             continue;
         }
         switch (value) {
@@ -112,16 +115,17 @@ bool ExpandBMPRunLengths(
             uint32_t literal = value;
             size_t bytes = bits == 8 ? literal : (literal + 1) / 2;
             size_t padded = (bytes + 1) & ~size_t(1);
-            if (size - at < bytes || y >= height || literal > width - x)
+            if (size - at < bytes || y >= height)
                 return false;
+            uint32_t kept = std::min(literal, width - x);
             uint8_t* row = rows + y * rowLength;
             if (bits == 8) {
-                std::memcpy(row + x, data + at, literal);
+                std::memcpy(row + x, data + at, kept);
             } else {
-                for (uint32_t i = 0; i < literal; ++i)
+                for (uint32_t i = 0; i < kept; ++i)
                     SetPixel(row, 4, x + i, (i & 1) ? data[at + i / 2] & 0x0F : data[at + i / 2] >> 4);
             }
-            x += literal;
+            x += kept;
             at += padded < size - at ? padded : size - at;
             break;
         }
@@ -205,10 +209,9 @@ RefPointer<BitmapCodec::Header> BMPBitmapCodec::ReadHeader()
         paletteOffset = kFileHeaderSize + headerSize;
         paletteEntrySize = 4;
         if (header->bitCount <= 8) {
+            // Only the first 2^bits entries of a longer palette can be used.
             uint32_t most = 1u << header->bitCount;
-            paletteCount = header->coloursUsed ? header->coloursUsed : most;
-            if (paletteCount > most)
-                return nullptr;
+            paletteCount = header->coloursUsed ? std::min(header->coloursUsed, most) : most;
         }
     } else {
         return nullptr;
@@ -231,11 +234,10 @@ RefPointer<BitmapCodec::Header> BMPBitmapCodec::ReadHeader()
         return nullptr;
     uint64_t available = size - header->dataOffset;
     if (!IsRunLength(*header)) {
+        // Rows lie as far apart as the data after the offset allows, however
+        // they were padded; too little for a row's pixels is refused.
         uint64_t unpadded = (uint64_t(width) * header->bitCount + 7) / 8;
-        uint64_t padded = (unpadded + 3) & ~uint64_t(3);
-        // Rows are 4-byte aligned; files written without the padding are
-        // read with the row length their data allows.
-        uint64_t rowLength = available >= padded * uint64_t(height) ? padded : available / uint64_t(height);
+        uint64_t rowLength = available / uint64_t(height);
         if (rowLength < unpadded)
             return nullptr;
         header->rowLength = uint32_t(rowLength);

@@ -56,9 +56,10 @@ public:
 };
 
 // Expands run-length encoded 4- or 8-bit data into rows of index bytes or
-// nibbles, the first stored row first. Pixels the data never sets stay 0.
-// False when a run, a literal or a delta leaves the image or the data ends
-// inside a code.
+// nibbles, the first stored row first. Pixels the data never sets stay 0;
+// runs and literals that pass a row's end are cut there. False when a run or
+// a literal lies below the last row, a delta leaves the image, or the data
+// ends inside a code.
 bool ExpandBMPRunLengths(
     const uint8_t* data, size_t size, uint32_t bits, uint32_t width, uint32_t height, uint8_t* rows, size_t rowLength);
 

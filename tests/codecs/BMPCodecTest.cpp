@@ -162,6 +162,85 @@ TEST(BMPCodecTest, StoredVariantsDecode)
     }
 }
 
+// Files as encoders write them: ImageMagick codes each row's padding into
+// its last run, and palettes may be longer than the indices can reach.
+TEST(BMPCodecTest, WhatEncodersWriteIsRead)
+{
+    const VariantCase cases[] = {
+        { "RLE8: runs that pass the row's end are cut there",
+            { .width = 3,
+                .height = 2,
+                .bits = 8,
+                .compression = 1,
+                .palette = Palette(256),
+                .data = { 4, 5, 0, 0, 2, 6, 3, 7, 0, 0, 0, 1 } },
+            kPixelFormatIndex8, kPixelFormatIndex8, { 6, 6, 7, 5, 5, 5 } },
+        { "RLE8: a literal that passes the row's end is cut there",
+            { .width = 3,
+                .height = 1,
+                .bits = 8,
+                .compression = 1,
+                .palette = Palette(256),
+                .data = { 0, 4, 1, 2, 3, 4, 1, 9, 0, 1 } },
+            kPixelFormatIndex8, kPixelFormatIndex8, { 1, 2, 3 } },
+        { "RLE4: a run that passes the row's end is cut there",
+            { .width = 3, .height = 1, .bits = 4, .compression = 2, .palette = Palette(16), .data = { 4, 0x12, 0, 1 } },
+            kPixelFormatIndex4, kPixelFormatIndex8, { 1, 2, 1 } },
+        { "more colours used than indices: the first ones serve",
+            { .width = 2, .height = 1, .bits = 1, .coloursUsed = 5, .palette = Palette(5), .data = { 0x40, 0, 0, 0 } },
+            kPixelFormatIndex1, kPixelFormatARGB8888, { Entry(0), Entry(1) } },
+        { "far more colours used than the file holds",
+            { .width = 2,
+                .height = 1,
+                .bits = 1,
+                .coloursUsed = 0xFFFFFFFF,
+                .palette = Palette(2),
+                .data = { 0x80, 0, 0, 0 } },
+            kPixelFormatIndex1, kPixelFormatARGB8888, { Entry(1), Entry(0) } },
+    };
+    for (const VariantCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded decoded = Decode(Build(c.file), c.target);
+        EXPECT_TRUE(decoded.ok);
+        if (!decoded.ok)
+            continue;
+        EXPECT_EQ(CodecFor(Build(c.file))->GetHeader()->format, c.format);
+        EXPECT_EQ(Pixels(*decoded), c.pixels);
+    }
+}
+
+// A 24-bit 13 x 7 picture whose stored rows lie a given distance apart,
+// pixel (x, y) of the picture being red 0x80, green y, blue x.
+Bytes SpacedRows(uint32_t spacing)
+{
+    Bytes data;
+    for (uint32_t stored = 0; stored < 7; ++stored) {
+        for (uint8_t x = 0; x < 13; ++x)
+            data.insert(data.end(), { x, uint8_t(6 - stored), 0x80 });
+        data.insert(data.end(), spacing - 39, 0xEE);
+    }
+    return Build({ .width = 13, .height = 7, .data = data });
+}
+
+TEST(BMPCodecTest, RowsLieAsFarApartAsTheDataAllows)
+{
+    std::vector<uint32_t> expected;
+    for (uint32_t y = 0; y < 7; ++y)
+        for (uint32_t x = 0; x < 13; ++x)
+            expected.push_back(0xFF800000 | y << 8 | x);
+    for (uint32_t spacing : { 39u, 40u, 41u, 44u, 60u }) {
+        SCOPED_TRACE(spacing);
+        Decoded decoded = Decode(SpacedRows(spacing), kPixelFormatARGB8888);
+        ASSERT_TRUE(decoded.ok);
+        EXPECT_EQ(Pixels(*decoded), expected);
+    }
+    // Fewer bytes than a row's pixels.
+    Bytes shorter = SpacedRows(39);
+    shorter.erase(shorter.end() - 7, shorter.end());
+    PutLE32(shorter, 2, uint32_t(shorter.size()));
+    EXPECT_FALSE(Decode(shorter, kPixelFormatARGB8888).ok);
+}
+
 // The same picture stored top row first (negative height) and bottom row first.
 Bytes TopDown(const Bytes& file)
 {
@@ -249,7 +328,6 @@ TEST(BMPCodecTest, MalformedFilesAreRefused)
         { "15 bits", [] { return Patched("card-555.bmp", [](Bytes& f) { PutLE16(f, 28, 15); }); } },
         { "data offset past the end",
             [] { return Patched("card-24.bmp", [](Bytes& f) { PutLE32(f, 10, uint32_t(f.size())); }); } },
-        { "more colours than indices", [] { return Patched("card-8.bmp", [](Bytes& f) { PutLE32(f, 46, 257); }); } },
         { "palette past the end",
             [] {
                 return Build({ .width = 1, .height = 1, .bits = 8, .palette = Palette(1), .data = { 0, 0, 0, 0 } });
@@ -264,18 +342,6 @@ TEST(BMPCodecTest, MalformedFilesAreRefused)
                     .compression = 3,
                     .masks = { 0xF000, 0x0F00, 0x00F0, 0x000F },
                     .data = { 0, 0, 0, 0 } });
-            } },
-        { "run longer than the row",
-            [] {
-                return RunLengths({ 5, 1, 0, 1 });
-            } },
-        { "runs that add up past the row",
-            [] {
-                return RunLengths({ 3, 1, 2, 1, 0, 1 });
-            } },
-        { "literal longer than the row",
-            [] {
-                return RunLengths({ 0, 5, 1, 2, 3, 1, 2, 0, 0, 1 });
             } },
         { "literal cut short",
             [] {
