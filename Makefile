@@ -13,7 +13,7 @@ WERROR    ?= 0
 HEADLESS  ?= 0
 DEMO      := examples/demo
 
-.PHONY: all deps release test lint format play fuzz bench bench-deps demo-assets demo-archive clean
+.PHONY: all deps release test lint format play fuzz bench bench-deps demo-assets demo-tables demo-archive clean
 
 all: release
 
@@ -45,8 +45,12 @@ demo-archive: release
 	@scripts/demo-archive.sh $(RELEASE)/bin $(DEMO)
 
 # Regenerates the demo title's assets (they are committed; this is for authors).
-demo-assets: bench-deps
+demo-assets: bench-deps demo-tables
 	@scripts/make-demo-assets.sh
+
+# Makes the demo's text tables from examples/demo/tables with loctable.
+demo-tables: release
+	@scripts/make-demo-tables.sh $(RELEASE)/bin $(DEMO)
 
 fuzz: deps
 	@scripts/deps.sh libclang-rt-14-dev

@@ -500,14 +500,6 @@ def save(path, data):
     WRITTEN.append(path)
 
 
-def loc_table(path, entries):
-    """A localized text table, version 2: ASCII keys, UTF-8 texts, each ended by a zero."""
-    out = bytearray(b"2\0")
-    for key, text in entries:
-        out += key.encode("ascii") + b"\0" + text.encode("utf-8") + b"\0"
-    save(path, bytes(out))
-
-
 # --------------------------------------------------------------------------
 # Pixel art.
 
@@ -671,61 +663,8 @@ def help_panel(w, h):
     return img
 
 
-# --------------------------------------------------------------------------
-# The title's text, in its two languages.
-
-TEXT = collections.OrderedDict([
-    ("WindowTitle", ("KOLVO Demo", "KOLVO Demo")),
-    ("Extras", ("Movies & sound", "Film og lyd")),
-    ("Scramble", ("Tile puzzle", "Puslespil")),
-    ("Simon", ("Simon says", "Simon siger")),
-    ("Padlock", ("Padlock", "Hængelås")),
-    ("Help", ("Help", "Hjælp")),
-    ("Quit", ("Quit", "Afslut")),
-    ("Back", ("Back", "Tilbage")),
-    ("NewGame", ("New game", "Nyt spil")),
-    ("Play", ("Play", "Afspil")),
-    ("Pause", ("Pause", "Pause")),
-    ("Stop", ("Stop", "Stop")),
-    ("Credits", ("Credits", "Tekster")),
-    ("More", ("More", "Mere")),
-    ("Top", ("Top", "Til top")),
-    ("Website", ("Website", "Hjemmeside")),
-    ("Mute", ("Mute the music", "Slå musikken fra")),
-    ("MediaTitle", ("Movies and sound", "Film og lyd")),
-    ("FilmEnded", ("The film has ended.", "Filmen er slut.")),
-    ("AmbientCaption", ("Ambient movie", "Baggrundsfilm")),
-    ("CreditsTitle", ("Credits", "Rulletekster")),
-    ("ScrambleTitle", ("Tile puzzle", "Puslespil")),
-    ("ScrambleHint", ("Slide the tiles back into their places.",
-                      "Skub brikkerne tilbage på deres pladser.")),
-    ("SimonTitle", ("Simon says", "Simon siger")),
-    ("SimonHint", ("Watch the lights, then repeat them.", "Se lysene, og gentag dem.")),
-    ("Score", ("Score:", "Point:")),
-    ("PadlockTitle", ("Padlock", "Hængelås")),
-    ("PadlockHint", ("Turn the wheels to 4 – 1 – 5.", "Drej hjulene til 4 – 1 – 5.")),
-    ("YouWon", ("Well done!", "Godt klaret!")),
-    ("YouLost", ("Wrong button. Try again!", "Forkert knap. Prøv igen!")),
-    ("Opened", ("The lock is open!", "Låsen er åben!")),
-    ("HelpText", ("This is the KOLVO demo title.\n\nPick a screen from the menu.\n"
-                  "Press Esc to close this panel.",
-                  "Dette er KOLVO-demotitlen.\n\nVælg en skærm i menuen.\n"
-                  "Tryk på Esc for at lukke panelet.")),
-    ("CreditsText", ("KOLVO Demo\n\nA small title that shows\nwhat the player can do.\n\n"
-                     "Pictures\ndrawn by scripts, with ffmpeg\nand a little arithmetic\n\n"
-                     "Movies\nCinepak, Apple Video and\nAnimation, with IMA4 sound\n\n"
-                     "Music\nsine waves, four seconds long,\nplayed in a loop\n\n"
-                     "Games\na tile puzzle, Simon says\nand a padlock\n\n"
-                     "Languages\nEnglish and Danish\n\nThank you for playing!",
-                     "KOLVO Demo\n\nEn lille titel, der viser,\nhvad afspilleren kan.\n\n"
-                     "Billeder\ntegnet af scripts med ffmpeg\nog lidt regning\n\n"
-                     "Film\nCinepak, Apple Video og\nAnimation med IMA4-lyd\n\n"
-                     "Musik\nsinusbølger, fire sekunder lange,\nspillet i ring\n\n"
-                     "Spil\net puslespil, Simon siger\nog en hængelås\n\n"
-                     "Sprog\nengelsk og dansk\n\nTak, fordi du spillede!")),
-])
-
-LANGUAGES = {"EN": 0, "DA": 1}
+# The word on each language's logo; the texts of the languages are in
+# examples/demo/tables, made into tables by scripts/make-demo-tables.sh.
 LOGO_WORD = {"EN": "Welcome", "DA": "Velkommen"}
 
 
@@ -918,13 +857,6 @@ def sound(path, source, codec, container):
     run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-c:a", codec, "-ac", "1"]
         + BITEXACT + ["-f", container, path])
     WRITTEN.append(path)
-
-
-def make_text(data):
-    english = [(k, v[0]) for k, v in TEXT.items()]
-    loc_table(data + "/Demo.loc", english)
-    for code, index in LANGUAGES.items():
-        loc_table(data + "/Text/%s/Demo.loc" % code, [(k, v[index]) for k, v in TEXT.items()])
 
 
 # --------------------------------------------------------------------------
@@ -1411,7 +1343,6 @@ def main():
     if not args.walkthrough_only:
         make_images(data)
         make_media(data)
-        make_text(data)
     timeline = make_walkthrough(demo, args.event_clock_offset, args.resets_per_new_game)
     print("\n".join(timeline))
     total = sum(os.path.getsize(p) for p in WRITTEN)
