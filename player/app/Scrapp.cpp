@@ -314,8 +314,10 @@ void Scrapp::Update()
             if (id == 1) {
                 const ErrorTree* newest = CurrentErrorRoot().Newest();
                 String text(u"The title's graph ended in its built-in end state");
-                if (newest && newest != before && newest->Code() == ScrappErrorCode(kScrappErrorGraphFrame))
-                    text += String(u" after: ") + OldestCause(newest)->Description();
+                const ErrorTree* cause = OldestCause(newest);
+                if (newest && newest != before && newest->Code() == ScrappErrorCode(kScrappErrorGraphFrame)
+                    && cause != newest)
+                    text += String(u" after: ") + cause->Description();
                 ReportScrappError(kScrappErrorBuiltInEnd, text);
             }
             Quit(id != 1);

@@ -177,6 +177,24 @@ TEST_F(PlayerProgramTest, SearchFoldersBesideTheTitle)
     EXPECT_NE(run.out.find("1 problem, 1 warning found"), std::string::npos) << run.out;
 }
 
+// A screen reached later that misses its picture ends the title in the
+// built-in end state; the line names the picture and the missing folder.
+TEST_F(PlayerProgramTest, AMissingFolderIsNamedWhenALaterScreenStops)
+{
+    std::string start = Title("[App]\nProductName = " + Product("Later") + "\nSearchPath = Gone(Primary)\n"
+        + "Fonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = A\nState = B\nEndState = C\n"
+          "Action = A, 0, B\nAction = B, 0, C\n[A]\nClass = NavigationState\nOpenAction = Progress\n"
+          "[B]\nClass = NavigationState\nControl = Picture\nOpenAction = Progress\n[C]\nClass = State\n"
+          "[Picture]\nClass = Control\nBitmap = Picture.bmp\n"
+        + kScreen);
+    Outcome run = Play(start);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find("built-in end state after: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Picture.bmp"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the folder \"Gone\" of SearchPath is not there"), std::string::npos) << run.err;
+}
+
 TEST_F(PlayerProgramTest, SecondCopyIsRefused)
 {
     std::string product = Product("Running");
