@@ -229,18 +229,36 @@ uint64_t MonolithTreeDirectory::ChunkSize() const
     return size;
 }
 
+namespace {
+
+std::u16string Folded(const String& name)
+{
+    std::u16string folded(name.View());
+    for (char16_t& c : folded)
+        c = FoldAscii(c);
+    return folded;
+}
+
+} // namespace
+
 MonolithTreeEntry* MonolithTreeDirectory::Find(const String& entryName, uint32_t* index) const
 {
-    uint32_t at = 0;
-    for (MonolithTreeEntry* entry : entries) {
-        if (entry->name.EqualsNoCase(entryName)) {
-            if (index)
-                *index = at;
-            return entry;
-        }
-        ++at;
+    if (m_indexed > entries.size()) {
+        m_index.clear();
+        m_indexed = 0;
     }
-    return nullptr;
+    if (m_indexed < entries.size()) {
+        auto it = entries.end();
+        std::advance(it, -ptrdiff_t(entries.size() - m_indexed));
+        for (; it != entries.end(); ++it, ++m_indexed)
+            m_index.emplace(Folded((*it)->name), Indexed { *it, uint32_t(m_indexed) });
+    }
+    auto found = m_index.find(Folded(entryName));
+    if (found == m_index.end())
+        return nullptr;
+    if (index)
+        *index = found->second.position;
+    return found->second.entry;
 }
 
 bool MonolithTreeDirectory::HasOpenFiles() const
@@ -264,6 +282,9 @@ void MonolithTreeDirectory::RemoveEntry(uint32_t index)
     std::advance(it, index);
     MonolithTreeEntry* entry = *it;
     entries.erase(it);
+    // Positions after it moved: the index is made again when next asked.
+    m_index.clear();
+    m_indexed = 0;
     MarkDetached(entry);
     entry->parent = nullptr;
     if (entry->Users() == 0)

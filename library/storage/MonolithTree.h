@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "core/Containers.h"
 #include "core/RefPointer.h"
 #include "core/String.h"
@@ -102,7 +105,20 @@ public:
     // Takes the entry out of the list and frees it, or leaves it to its users.
     void RemoveEntry(uint32_t index);
 
+    // Entries are added at the end (Find catches up with those); any other
+    // change to the list goes through RemoveEntry.
     BasicList<MonolithTreeEntry*> entries;
+
+private:
+    struct Indexed {
+        MonolithTreeEntry* entry;
+        uint32_t position;
+    };
+    // Find's index of the first entries.size() it has seen, by folded name,
+    // so that a folder of many entries is not searched from the start for
+    // each one.
+    mutable std::unordered_map<std::u16string, Indexed> m_index;
+    mutable size_t m_indexed { 0 };
 };
 
 // A volume's metadata in memory, read from and saved to its tree chunk. Owned

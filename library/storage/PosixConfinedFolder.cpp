@@ -47,8 +47,12 @@ struct timespec Stamp(uint64_t fileTime)
     return stamp;
 }
 
+// A file written under a temporary name that replaces the old file when
+// finished, or, where no entry had the name, made under the name itself (by
+// O_EXCL, so nothing that appeared there meanwhile is opened).
 class PosixConfinedFile : public ConfinedFile {
 public:
+    // temporary is empty for a file made under its own name.
     PosixConfinedFile(int folder, int fd, std::string temporary, std::string name, FolderListing& listing)
         : m_folder(folder)
         , m_fd(fd)
@@ -62,7 +66,7 @@ public:
     {
         ::close(m_fd);
         if (!m_finished)
-            ::unlinkat(m_folder, m_temporary.c_str(), 0);
+            ::unlinkat(m_folder, (m_temporary.empty() ? m_name : m_temporary).c_str(), 0);
     }
 
     bool Write(const void* bytes, size_t count, std::string& problem) override
@@ -86,14 +90,14 @@ public:
     {
         struct timespec stamps[2] = { Stamp(times.lastAccess), Stamp(times.lastWrite) };
         struct stat info;
-        if (::futimens(m_fd, stamps) != 0 || ::fstat(m_fd, &info) != 0
-            || (readOnly && ::fchmod(m_fd, info.st_mode & 07555) != 0)) {
+        if (::futimens(m_fd, stamps) != 0
+            || (readOnly && (::fstat(m_fd, &info) != 0 || ::fchmod(m_fd, info.st_mode & 07555) != 0))) {
             problem = SystemText(errno);
             return false;
         }
         // The name now points at the new file, whatever held it: a planted
         // link or a hard link is replaced, never written through.
-        if (::renameat(m_folder, m_temporary.c_str(), m_folder, m_name.c_str()) != 0) {
+        if (!m_temporary.empty() && ::renameat(m_folder, m_temporary.c_str(), m_folder, m_name.c_str()) != 0) {
             problem = errno == EISDIR ? "refused: its place is held by a folder" : SystemText(errno);
             return false;
         }
@@ -123,15 +127,10 @@ public:
 
     std::unique_ptr<ConfinedFolder> Folder(const std::string& name, std::string& problem) override
     {
-        struct stat info;
-        bool exists;
-        std::string place = Place(name, info, exists);
-        if (exists && !S_ISDIR(info.st_mode)) {
-            problem = HeldBy(info);
-            return nullptr;
-        }
+        std::string place = Place(name);
         bool made = false;
-        if (!exists) {
+        if (place.empty()) {
+            place = name;
             made = ::mkdirat(m_fd, place.c_str(), 0777) == 0;
             if (!made && errno != EEXIST) {
                 problem = SystemText(errno);
@@ -140,9 +139,21 @@ public:
             if (made)
                 m_listing.Add(place);
         }
+        if (!made) {
+            struct stat info;
+            if (::fstatat(m_fd, place.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                problem = SystemText(errno);
+                return nullptr;
+            }
+            if (!S_ISDIR(info.st_mode)) {
+                problem = HeldBy(info);
+                return nullptr;
+            }
+        }
         int fd = ::openat(m_fd, place.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             // Something took the place after the look: refused all the same.
+            struct stat info;
             if ((errno == ELOOP || errno == ENOTDIR) && ::fstatat(m_fd, place.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
                 problem = HeldBy(info);
             else
@@ -154,10 +165,25 @@ public:
 
     std::unique_ptr<ConfinedFile> NewFile(const std::string& name, std::string& problem) override
     {
+        std::string place = Place(name);
+        if (place.empty()) {
+            // Nothing has the name: the file is made under it, unless
+            // something took it since the folder was listed.
+            int fd = ::openat(m_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd >= 0)
+                return std::make_unique<PosixConfinedFile>(m_fd, fd, std::string(), name, m_listing);
+            if (errno != EEXIST) {
+                problem = SystemText(errno);
+                return nullptr;
+            }
+            place = name;
+        }
         struct stat info;
-        bool exists;
-        std::string place = Place(name, info, exists);
-        if (exists && !S_ISREG(info.st_mode)) {
+        if (::fstatat(m_fd, place.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            problem = SystemText(errno);
+            return nullptr;
+        }
+        if (!S_ISREG(info.st_mode)) {
             problem = HeldBy(info);
             return nullptr;
         }
@@ -174,21 +200,15 @@ public:
     }
 
 private:
-    // The name the entry already has, matched exactly and then ignoring A-Z
-    // case, and what is there; the name itself when nothing is.
-    std::string Place(const std::string& name, struct stat& info, bool& exists)
+    // The name an entry of this folder already has, matched exactly and
+    // then ignoring A-Z case, by the listing read when the folder was first
+    // asked and kept since; empty when no entry has it.
+    std::string Place(const std::string& name)
     {
-        exists = ::fstatat(m_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-        if (exists)
-            return name;
         if (!m_listed)
             List();
         const std::string* found = m_listing.Find(name);
-        if (!found)
-            return name;
-        std::string place = *found;
-        exists = ::fstatat(m_fd, place.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-        return exists ? place : name;
+        return found ? *found : std::string();
     }
 
     void List()

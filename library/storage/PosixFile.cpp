@@ -128,6 +128,33 @@ bool PosixFile::Read(uint64_t count, void* buffer, uint64_t* read)
     return done == count;
 }
 
+bool PosixFile::ReadAt(uint64_t offset, uint64_t count, void* buffer, uint64_t* read)
+{
+    ObjectLock guard(*this);
+    uint64_t done = 0;
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    while (done < count) {
+        uint64_t piece = count - done < kMaxTransfer ? count - done : kMaxTransfer;
+        ssize_t n = ::pread(m_descriptor, bytes + done, size_t(piece), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += uint64_t(n);
+    }
+    // Only a read that comes up short can have started past the end, which
+    // a seek would have refused.
+    if ((done < count || count == 0) && offset > GetSize()) {
+        if (read)
+            *read = 0;
+        return false;
+    }
+    if (read)
+        *read = done;
+    ::lseek(m_descriptor, off_t(offset + done), SEEK_SET);
+    return done == count;
+}
+
 bool PosixFile::Write(uint64_t count, const void* buffer, uint64_t* written)
 {
     uint64_t done = 0;

@@ -23,6 +23,9 @@ public:
     void GetAttributes(uint8_t& flags) override;
     void GetTimes(Times& times) override;
     bool Read(uint64_t count, void* buffer, uint64_t* read) override;
+    // A positioned read without asking the size first; it leaves the
+    // position after what was read, as a seek and a read do.
+    bool ReadAt(uint64_t offset, uint64_t count, void* buffer, uint64_t* read) override;
     bool Write(uint64_t count, const void* buffer, uint64_t* written) override;
     bool SetSize(uint64_t size) override;
     uint64_t GetSize() override;

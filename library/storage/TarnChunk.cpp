@@ -144,6 +144,9 @@ RefPointer<TarnChunk> TarnChunk::GetChild(uint32_t index, uint32_t tag)
     ObjectLock guard(*this);
     if (IsDataChunk() || DataSize() == 0)
         return nullptr;
+    // Any tag: the index-th child of the scan, without counting up to it.
+    if (tag == 0)
+        return ScanTo(size_t(index) + 1) ? ChildAt(m_scanned[index].offset) : nullptr;
     uint32_t seen = 0;
     for (size_t i = 0; ScanTo(i + 1); ++i) {
         if (!TagMatches(tag, m_scanned[i].tag))
