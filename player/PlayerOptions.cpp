@@ -40,6 +40,9 @@ std::string PlayerUsage()
            "                      then move X Y, down X Y, up X Y, key CODE, char C or close\n"
            "  --screenshot FILE   write the last frame as PNG\n"
            "  --screenshots DIR   write a PNG of every frame whose picture changed\n"
+           "  --audio-out FILE    also write the mixed sound to FILE as WAV; with\n"
+           "                      --fixed-clock the frame clock drives the mix, with no\n"
+           "                      sound device, so every run writes the same file\n"
            "\n"
            "While playing: Alt+Enter toggles full screen, Alt+S saves a screenshot.\n"
            "Exit status: 0 when the title ends normally, 1 when it cannot start or ends\n"
@@ -104,6 +107,9 @@ bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions
                 return false;
         } else if (a == "--screenshots") {
             if (!value(a, options.run.screenshotsFolder))
+                return false;
+        } else if (a == "--audio-out") {
+            if (!value(a, options.run.audioOutFile))
                 return false;
         } else {
             error = "unknown option " + a + " (see player --help)";

@@ -45,6 +45,8 @@ public:
     virtual ~OutputFile() = default;
     static std::unique_ptr<OutputFile> Create(const std::string& path);
     virtual bool Write(const void* bytes, size_t count) = 0;
+    // Writes over bytes already written, leaving the end where it is.
+    virtual bool WriteAt(uint64_t offset, const void* bytes, size_t count) = 0;
     virtual void Flush() = 0;
 };
 

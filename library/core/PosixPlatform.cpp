@@ -80,6 +80,21 @@ public:
         }
         return true;
     }
+    bool WriteAt(uint64_t offset, const void* bytes, size_t count) override
+    {
+        const char* p = static_cast<const char*>(bytes);
+        while (count) {
+            ssize_t n = ::pwrite(m_fd, p, count, off_t(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            p += n;
+            offset += uint64_t(n);
+            count -= size_t(n);
+        }
+        return true;
+    }
     // Writes go straight to the kernel, so a crash of the process loses no
     // line; syncing the disk per line would make tracing crawl.
     void Flush() override { }

@@ -2,6 +2,8 @@
 
 #include "app/MessageLoop.h"
 
+#include <algorithm>
+
 namespace KOLVO {
 
 namespace {
@@ -62,6 +64,8 @@ bool Application::Run()
         if (!m_loop)
             m_loop = CreatePlatformMessageLoop();
         m_loop->Run(&Application::FrameTick);
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        TellFrameClockObservers([](FrameClockObserver& observer) { observer.FramesEnded(); });
     }
     m_firstRun = false;
     return m_result;
@@ -78,8 +82,34 @@ void Application::Quit(bool result)
 void Application::Update()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    TellFrameClockObservers([](FrameClockObserver& observer) { observer.FrameStarting(); });
     if (m_updater)
         m_updater->Tick();
+}
+
+template<class Call>
+void Application::TellFrameClockObservers(Call call)
+{
+    // An observer may remove another while it is told.
+    std::vector<FrameClockObserver*> observers = m_frameClockObservers;
+    for (FrameClockObserver* observer : observers)
+        if (std::find(m_frameClockObservers.begin(), m_frameClockObservers.end(), observer)
+            != m_frameClockObservers.end())
+            call(*observer);
+}
+
+void Application::AddFrameClockObserver(FrameClockObserver* observer)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (std::find(m_frameClockObservers.begin(), m_frameClockObservers.end(), observer) == m_frameClockObservers.end())
+        m_frameClockObservers.push_back(observer);
+}
+
+void Application::RemoveFrameClockObserver(FrameClockObserver* observer)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_frameClockObservers.erase(
+        std::remove(m_frameClockObservers.begin(), m_frameClockObservers.end(), observer), m_frameClockObservers.end());
 }
 
 uint64_t Application::FrameCount() const

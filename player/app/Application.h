@@ -9,10 +9,22 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace KOLVO {
 
 class MessageLoop;
+
+// Told at the start of every frame tick, before any frame observer, and once
+// after the last tick while the title still lives. What follows a whole
+// frame (the sound of the time between two frames) takes it from here, so
+// that changes made between ticks (input) count as well as those of a tick.
+class FrameClockObserver {
+public:
+    virtual ~FrameClockObserver() = default;
+    virtual void FrameStarting() = 0;
+    virtual void FramesEnded() = 0;
+};
 
 // The one application of the process, made on the stack of the entry
 // function. It owns the main thread's Thread, the frame clock and the
@@ -39,11 +51,16 @@ public:
     bool IsQuitRequested() const { return m_quitRequested; }
     // Frames ticked so far.
     uint64_t FrameCount() const;
+    // Not owned; an observer removes itself before it goes.
+    void AddFrameClockObserver(FrameClockObserver* observer);
+    void RemoveFrameClockObserver(FrameClockObserver* observer);
 
     static Application* Instance();
 
 private:
     static void FrameTick();
+    template<class Call>
+    void TellFrameClockObservers(Call call);
 
     BasicArray<String> m_arguments;
     Thread m_mainThread;
@@ -55,6 +72,7 @@ private:
     RefPointer<ApplicationDelegate> m_delegate;
     bool m_firstRun { true };
     std::unique_ptr<MessageLoop> m_loop;
+    std::vector<FrameClockObserver*> m_frameClockObservers;
 };
 
 } // namespace KOLVO

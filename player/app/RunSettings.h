@@ -19,6 +19,8 @@ struct RunSettings {
     // The last frame as PNG; one PNG per changed frame into a folder.
     std::string screenshotFile;
     std::string screenshotsFolder;
+    // A WAV file the mixed sound also goes to, empty for none.
+    std::string audioOutFile;
     // -1 keeps the title's choice, 0 forces a window, 1 full screen.
     int fullscreen { -1 };
     // Initial window scale (0: the display chooses).

@@ -7,9 +7,10 @@ namespace KOLVO {
 
 namespace {
 
-// The mixer extrapolates from the last stamp, but not for ever: a frame loop
-// that stalls must not let the sound run away from the picture.
-constexpr double kMaxExtrapolation = 100000;
+// Between stamps the sound runs on with the steady clock, as a device keeps
+// playing through a slow frame; a frame loop stalled for longer than this
+// holds the sound instead of playing on past the picture.
+constexpr double kMaxExtrapolation = 1000000;
 
 } // namespace
 
@@ -31,16 +32,58 @@ AudioChannel::AudioChannel(std::shared_ptr<AudioClock> clock, int sampleRate)
 {
 }
 
-void AudioChannel::Push(double start, double step, std::vector<float> frames, double keepFrom)
+void AudioChannel::Reset(uint32_t generation, double restartAt)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_generation = generation;
+        m_blocks.clear();
+        m_read = 0;
+        m_end = m_settled = restartAt;
+        m_cursor = -1;
+    }
+    m_changed.notify_all();
+}
+
+void AudioChannel::Push(uint32_t generation, double start, double step, std::vector<float> frames, double keepFrom)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (generation != m_generation)
+            return;
+        while (!m_blocks.empty() && m_blocks.front().End() < keepFrom) {
+            m_blocks.pop_front();
+            m_read = 0;
+        }
+        if (frames.size() < 2 || step <= 0)
+            return;
+        Block block { start, step, std::move(frames) };
+        m_end = std::max(m_end, block.End());
+        m_settled = std::max(m_settled, m_end);
+        m_blocks.push_back(std::move(block));
+    }
+    m_changed.notify_all();
+}
+
+void AudioChannel::Restart(uint32_t generation, double at)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    while (!m_blocks.empty() && m_blocks.front().End() < keepFrom)
-        m_blocks.pop_front();
-    if (frames.size() < 2 || step <= 0)
+    if (generation != m_generation)
         return;
-    Block block { start, step, std::move(frames) };
-    m_end = std::max(m_end, block.End());
-    m_blocks.push_back(std::move(block));
+    m_blocks.clear();
+    m_read = 0;
+    m_end = m_settled = at;
+}
+
+void AudioChannel::Settle(uint32_t generation, double until)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (generation != m_generation)
+            return;
+        m_settled = std::max(m_settled, until);
+    }
+    m_changed.notify_all();
 }
 
 double AudioChannel::BufferedEnd()
@@ -49,12 +92,31 @@ double AudioChannel::BufferedEnd()
     return m_end;
 }
 
-void AudioChannel::Clear(double restartAt)
+double AudioChannel::TargetOf(const AudioClock::Stamp& stamp, const MixTime& time) const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_blocks.clear();
-    m_end = restartAt;
-    m_cursor = -1;
+    if (!time.realTime)
+        return stamp.position;
+    double since = std::max(0.0, double(time.now - stamp.taken) / 1000.0);
+    if (since > kMaxExtrapolation)
+        return NAN;
+    return stamp.position + (since + double(time.latency) / 1000.0) * stamp.rate;
+}
+
+double AudioChannel::StartOf(double target) const
+{
+    if (m_cursor < 0 || std::fabs(m_cursor - target) > kTolerance)
+        return target;
+    return m_cursor;
+}
+
+bool AudioChannel::WaitForMix(int count, std::chrono::steady_clock::time_point deadline)
+{
+    AudioClock::Stamp stamp = m_clock->Read();
+    if (!stamp.playing || stamp.rate <= 0)
+        return true;
+    std::unique_lock<std::mutex> lock(m_lock);
+    double until = StartOf(stamp.position) + double(count) * 1e6 / m_sampleRate * stamp.rate;
+    return m_changed.wait_until(lock, deadline, [&] { return m_settled >= until; });
 }
 
 void AudioChannel::MixInto(float* out, int count, const MixTime& time)
@@ -62,30 +124,44 @@ void AudioChannel::MixInto(float* out, int count, const MixTime& time)
     AudioClock::Stamp stamp = m_clock->Read();
     if (!stamp.playing || stamp.rate <= 0)
         return;
-    double since = std::clamp(double(time.now - stamp.taken) / 1000.0, 0.0, kMaxExtrapolation);
-    double target = stamp.position + (since + double(time.latency) / 1000.0) * stamp.rate;
-    double step = 1e6 / m_sampleRate * stamp.rate;
+    double target = TargetOf(stamp, time);
+    if (std::isnan(target))
+        return;
+    const double step = 1e6 / m_sampleRate * stamp.rate;
 
     std::lock_guard<std::mutex> guard(m_lock);
-    if (m_cursor < 0 || std::fabs(m_cursor - target) > kTolerance)
-        m_cursor = target;
-    m_lastOffset = m_cursor - target;
-    double t = m_cursor;
-    for (int i = 0; i < count; ++i, t += step) {
-        while (!m_blocks.empty() && m_blocks.front().End() <= t)
-            m_blocks.pop_front();
+    double start = StartOf(target);
+    // A jump may go back within the front block; reading finds its frame again.
+    if (start != m_cursor)
+        m_read = 0;
+    m_lastOffset = start - target;
+    m_cursor = start + step * count;
+    for (int i = 0; i < count; ++i) {
+        double t = start + step * i;
+        // Frames follow each other within a block whatever their clock says;
+        // only a block's first frame waits for its time, and frames the
+        // picture has left behind are passed over.
+        while (!m_blocks.empty()) {
+            const Block& block = m_blocks.front();
+            if (m_read >= block.Count()) {
+                m_blocks.pop_front();
+                m_read = 0;
+                continue;
+            }
+            double at = block.start + block.step * double(m_read);
+            if (at >= t - block.step / 2)
+                break;
+            m_read += size_t(std::max(1.0, std::ceil((t - at) / block.step - 0.5)));
+        }
         if (m_blocks.empty())
             break;
         const Block& block = m_blocks.front();
-        if (block.start > t)
+        if (m_read == 0 && block.start > t + block.step / 2)
             continue;
-        size_t index = size_t((t - block.start) / block.step);
-        if (index * 2 + 1 >= block.frames.size())
-            continue;
-        out[i * 2] += block.frames[index * 2] * stamp.gain;
-        out[i * 2 + 1] += block.frames[index * 2 + 1] * stamp.gain;
+        out[i * 2] += block.frames[m_read * 2] * stamp.gain;
+        out[i * 2 + 1] += block.frames[m_read * 2 + 1] * stamp.gain;
+        ++m_read;
     }
-    m_cursor = m_cursor + step * count;
 }
 
 double AudioChannel::LastOffset()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -8,13 +10,16 @@
 
 namespace KOLVO {
 
-// Where a player's picture is, published once per frame; the mixer plays the
-// sound that belongs there. Shared (std::shared_ptr) by a playback and its
-// channels; every member is guarded by the clock's own lock.
+// Where a player's picture is, published by the frame thread whenever it
+// moves; the mixer plays the sound that belongs there. Shared
+// (std::shared_ptr) by a playback and its channels; every member is guarded
+// by the clock's own lock.
 class AudioClock {
 public:
     struct Stamp {
-        // Microseconds of the player's movie, at the time of the stamp.
+        // Microseconds of the player's movie at the time of the stamp,
+        // counted on over loops (a looping movie's second lap starts at its
+        // duration).
         double position { 0 };
         double rate { 1 };
         bool playing { false };
@@ -33,29 +38,45 @@ private:
 
 // The sound of one edit of a player's movie: blocks of stereo float frames
 // placed on the movie's time line, written by the playback's worker and read
-// by the mixer. Shared (std::shared_ptr) by the worker and the mixer.
+// by the mixer, which plays them one sample after the other and follows the
+// picture only when it strays. Shared (std::shared_ptr) by the playback, its
+// worker and the mixer.
 class AudioChannel {
 public:
     // The sound is resynchronised when it strays this far from the picture.
     static constexpr double kTolerance = 15000;
 
-    AudioChannel(std::shared_ptr<AudioClock> clock, int sampleRate);
-
-    // Adds a block beginning at a movie time; step is the movie time one
-    // frame spans. Blocks ending before keepFrom are dropped.
-    void Push(double start, double step, std::vector<float> frames, double keepFrom);
-    // Movie time just past the last frame held, or the time writing began.
-    double BufferedEnd();
-    void Clear(double restartAt);
-
     // When the first frame a mix adds is heard.
     struct MixTime {
-        // Steady-clock nanoseconds of the mix, and how long until what it
-        // adds is heard.
+        // Follow the picture's clock between stamps: steady-clock
+        // nanoseconds of the mix, and how long until what it adds is heard.
+        // Otherwise the stamp's position is the time of the first frame.
+        bool realTime { true };
         int64_t now { 0 };
         int64_t latency { 0 };
     };
 
+    AudioChannel(std::shared_ptr<AudioClock> clock, int sampleRate);
+
+    // The frame thread, for every new time line, position or rate: forgets
+    // the sound; what the worker writes for an older generation is dropped.
+    void Reset(uint32_t generation, double restartAt);
+
+    // The worker. Adds a block beginning at a movie time; step is the movie
+    // time one frame spans. Blocks ending before keepFrom are dropped.
+    void Push(uint32_t generation, double start, double step, std::vector<float> frames, double keepFrom);
+    // Forgets the blocks before decoding again from a movie time.
+    void Restart(uint32_t generation, double at);
+    // Nothing but what is written before it will play up to that movie
+    // time (a stretch of silence, or the end of the sound).
+    void Settle(uint32_t generation, double until);
+    // Movie time just past the last frame held, or the time writing began.
+    double BufferedEnd();
+
+    // A mix on the frame clock first waits (until the deadline) for the
+    // worker to settle what count frames from now will play; false when
+    // the deadline came first.
+    bool WaitForMix(int count, std::chrono::steady_clock::time_point deadline);
     // Adds count frames to out (stereo floats).
     void MixInto(float* out, int count, const MixTime& time);
     // Where the sound last played stood against the picture (microseconds,
@@ -67,14 +88,24 @@ private:
         double start { 0 };
         double step { 0 };
         std::vector<float> frames;
-        double End() const { return start + step * double(frames.size() / 2); }
+        size_t Count() const { return frames.size() / 2; }
+        double End() const { return start + step * double(Count()); }
     };
+
+    double TargetOf(const AudioClock::Stamp& stamp, const MixTime& time) const;
+    // Where a mix of the stamp's sound starts: the cursor, unless it strayed.
+    double StartOf(double target) const;
 
     std::shared_ptr<AudioClock> m_clock;
     const int m_sampleRate;
     std::mutex m_lock;
+    std::condition_variable m_changed;
+    uint32_t m_generation { 0 };
     std::deque<Block> m_blocks;
+    // The next frame of the front block to play.
+    size_t m_read { 0 };
     double m_end { 0 };
+    double m_settled { 0 };
     double m_cursor { -1 };
     double m_lastOffset { 0 };
 };

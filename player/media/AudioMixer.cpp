@@ -7,6 +7,9 @@ namespace KOLVO {
 
 namespace {
 
+// A mix waiting for its sound gives up after this long on a decoder that hangs.
+constexpr auto kSoundWait = std::chrono::seconds(2);
+
 int64_t SteadyNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -78,27 +81,85 @@ bool AudioMixer::IsPaused()
     return m_paused;
 }
 
+void AudioMixer::SetCapture(std::shared_ptr<AudioCapture> capture, uint32_t now)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_capture = std::move(capture);
+    m_frameStart = now;
+    m_framesMixed = 0;
+}
+
+void AudioMixer::StartFrame(uint32_t now)
+{
+    MixUntil(now);
+}
+
+void AudioMixer::EndFrames(uint32_t now, uint32_t frameMilliseconds)
+{
+    MixUntil(now + frameMilliseconds);
+}
+
+bool AudioMixer::MixUntil(uint32_t until)
+{
+    std::shared_ptr<AudioCapture> capture;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        capture = m_capture;
+    }
+    if (!capture)
+        return false;
+    // A device not yet opened plays nothing so far; one that failed leaves
+    // the mix to the frame clock from then on.
+    if (m_device && (!m_tried || m_open)) {
+        capture->Flush();
+        return false;
+    }
+    // Counted from the start, so that frames of any length add up to the
+    // clock's time without drifting.
+    uint64_t due = uint64_t(uint32_t(until - m_frameStart)) * kSampleRate / 1000;
+    if (due > m_framesMixed) {
+        int count = int(due - m_framesMixed);
+        m_framesMixed = due;
+        m_frameBuffer.resize(size_t(count) * kChannels);
+        AudioChannel::MixTime time;
+        time.realTime = false;
+        MixChannels(m_frameBuffer.data(), count, time);
+    }
+    capture->Flush();
+    return true;
+}
+
 void AudioMixer::MixForDevice(float* out, int count, int64_t latency)
 {
-    MixChannels(out, count, { SteadyNanoseconds(), latency });
+    AudioChannel::MixTime time;
+    time.now = SteadyNanoseconds();
+    time.latency = latency;
+    MixChannels(out, count, time);
 }
 
 void AudioMixer::MixChannels(float* out, int count, const AudioChannel::MixTime& time)
 {
-    std::fill(out, out + size_t(count) * kChannels, 0.0f);
+    const size_t samples = size_t(count) * kChannels;
+    std::fill(out, out + samples, 0.0f);
     std::lock_guard<std::mutex> guard(m_lock);
     // A paused output leaves the channels where they are.
-    if (m_paused)
-        return;
-    for (const auto& channel : m_channels)
-        channel->MixInto(out, count, time);
-    if (m_muted) {
-        std::fill(out, out + size_t(count) * kChannels, 0.0f);
-        return;
+    if (!m_paused) {
+        if (!time.realTime && m_waitForSound) {
+            auto deadline = std::chrono::steady_clock::now() + kSoundWait;
+            for (const auto& channel : m_channels)
+                if (!channel->WaitForMix(count, deadline))
+                    ++m_waitsGivenUp;
+        }
+        for (const auto& channel : m_channels)
+            channel->MixInto(out, count, time);
+        if (m_muted)
+            std::fill(out, out + samples, 0.0f);
+        // Sounds are summed; what goes past full scale is cut.
+        for (size_t i = 0; i < samples; ++i)
+            out[i] = std::clamp(out[i], -1.0f, 1.0f);
     }
-    // Sounds are summed; what goes past full scale is cut.
-    for (size_t i = 0; i < size_t(count) * kChannels; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (m_capture)
+        m_capture->Write(out, count);
 }
 
 } // namespace KOLVO

@@ -1,6 +1,8 @@
 #include "media/FFmpegPlayback.h"
 
+#include "core/Clock.h"
 #include "media/AudioMixer.h"
+#include "media/FFmpegAudioFeed.h"
 #include "media/FFmpegStreamDecoder.h"
 
 extern "C" {
@@ -18,11 +20,6 @@ namespace {
 
 // Pictures decoded ahead: a fifth of a second at 30 frames a second.
 constexpr size_t kQueuedFrames = 6;
-// Sound is decoded this far ahead of the picture, and sound that falls
-// further behind it than the lag is skipped by seeking.
-constexpr double kAudioAhead = 500000;
-constexpr double kAudioLag = 250000;
-constexpr double kAudioKept = 200000;
 // Data that ends this little before the stated duration is not an early end.
 constexpr double kEarlyEndTolerance = 100000;
 // A waiting frame thread gives up after this long on a decoder that hangs.
@@ -56,20 +53,15 @@ struct FFmpegPlayback::VideoState {
     int64_t heldDuration { 0 };
     int64_t lastEnd { 0 };
     double reverseTime { 0 };
-};
-
-struct FFmpegPlayback::AudioState {
-    size_t edit { 0 };
-    std::shared_ptr<AudioChannel> channel;
-    std::unique_ptr<FFmpegAudioDecoder> decoder;
-    bool primed { false };
-    bool done { false };
+    // Where the present lap began, when the time line loops.
+    int64_t lapStart { 0 };
 };
 
 FFmpegPlayback::FFmpegPlayback(std::shared_ptr<AudioMixer> mixer, MaterialOf materialOf)
     : m_mixer(std::move(mixer))
     , m_materialOf(std::move(materialOf))
     , m_clock(std::make_shared<AudioClock>())
+    , m_lastMove(TimeGetTime())
 {
 }
 
@@ -97,6 +89,7 @@ void FFmpegPlayback::SetPicture(const Picture& picture, FrameSink sink)
 
 void FFmpegPlayback::SetTimeline(const MediaTimeline& timeline)
 {
+    MoveClock(TimeGetTime());
     m_timeline = timeline;
     m_duration = timeline.Duration();
     m_position = std::clamp(m_position, 0.0, double(m_duration));
@@ -106,9 +99,11 @@ void FFmpegPlayback::SetTimeline(const MediaTimeline& timeline)
 void FFmpegPlayback::Clear()
 {
     StopWorker();
+    RemoveChannels();
     m_timeline.Clear();
     m_duration = 0;
     m_position = 0;
+    m_lapStart = 0;
     m_playing = false;
     m_shownTime = -1;
     m_queue.clear();
@@ -118,6 +113,9 @@ void FFmpegPlayback::Clear()
 
 void FFmpegPlayback::SetPlaying(bool playing)
 {
+    // A pause stops the position where the clock is now; a start counts
+    // from now.
+    MoveClock(TimeGetTime());
     m_playing = playing && m_duration > 0;
     // The sound device opens with the first sound that plays.
     if (m_playing && m_mixer && HasSound())
@@ -135,10 +133,22 @@ bool FFmpegPlayback::HasSound() const
 
 void FFmpegPlayback::SetRate(double rate)
 {
+    MoveClock(TimeGetTime());
     bool restart = rate != m_rate;
     m_rate = rate;
     // Sound is resampled for the rate and pictures run in its direction.
     if (restart)
+        Restart();
+}
+
+void FFmpegPlayback::SetLooping(bool looping)
+{
+    if (looping == m_looping)
+        return;
+    MoveClock(TimeGetTime());
+    m_looping = looping;
+    // The worker decodes the next lap ahead of the seam only when it knows.
+    if (!m_timeline.IsEmpty())
         Restart();
 }
 
@@ -150,6 +160,7 @@ void FFmpegPlayback::SetGain(float gain)
 
 void FFmpegPlayback::SetPosition(double position)
 {
+    MoveClock(TimeGetTime());
     m_position = std::clamp(position, 0.0, double(m_duration));
     Restart();
 }
@@ -157,7 +168,7 @@ void FFmpegPlayback::SetPosition(double position)
 void FFmpegPlayback::PublishClock()
 {
     AudioClock::Stamp stamp;
-    stamp.position = m_position;
+    stamp.position = LapTime();
     stamp.rate = m_rate;
     stamp.playing = m_playing;
     stamp.gain = m_gain;
@@ -167,17 +178,26 @@ void FFmpegPlayback::PublishClock()
 
 void FFmpegPlayback::Restart()
 {
+    // A new request starts at the position, on the first lap.
+    m_lapStart = 0;
     PublishClock();
     if (m_timeline.IsEmpty()) {
         StopWorker();
+        RemoveChannels();
         return;
     }
+    // Only this thread changes the request, so its generation is read here
+    // without the lock.
+    uint32_t generation = m_request.generation + 1;
+    ResetChannels(generation);
     {
         std::lock_guard<std::mutex> guard(m_lock);
         Request& request = m_request;
-        ++request.generation;
+        request.generation = generation;
+        request.channels = m_channels;
         request.position = m_position;
         request.rate = m_rate;
+        request.looping = m_looping;
         request.edits.assign(m_timeline.Edits().begin(), m_timeline.Edits().end());
         request.materials.clear();
         for (const auto& edit : request.edits)
@@ -195,7 +215,39 @@ void FFmpegPlayback::Restart()
     m_shownTime = -1;
     if (!m_worker.joinable())
         StartWorker();
+    if (m_playing && m_mixer && HasSound())
+        m_mixer->Activate();
     m_wake.notify_all();
+}
+
+void FFmpegPlayback::ResetChannels(uint32_t generation)
+{
+    // One channel per sound edit, kept across requests; made here rather
+    // than by the worker, so that the mixer has them from this frame on.
+    const auto& edits = m_timeline.Edits();
+    std::vector<std::shared_ptr<AudioChannel>> channels(edits.size());
+    for (size_t e = 0; e < edits.size(); ++e) {
+        if (edits[e].kind != MediaTimeline::Kind::Audio || !m_mixer)
+            continue;
+        if (e < m_channels.size() && m_channels[e]) {
+            channels[e] = std::move(m_channels[e]);
+        } else {
+            channels[e] = std::make_shared<AudioChannel>(m_clock, m_mixer->SampleRate());
+            m_mixer->AddChannel(channels[e]);
+        }
+        channels[e]->Reset(generation, m_position);
+    }
+    RemoveChannels();
+    m_channels = std::move(channels);
+}
+
+void FFmpegPlayback::RemoveChannels()
+{
+    if (m_mixer)
+        for (const auto& channel : m_channels)
+            if (channel)
+                m_mixer->RemoveChannel(channel);
+    m_channels.clear();
 }
 
 void FFmpegPlayback::StartWorker()
@@ -214,23 +266,17 @@ void FFmpegPlayback::StopWorker()
     }
     m_wake.notify_all();
     m_worker.join();
-    std::vector<std::shared_ptr<AudioChannel>> channels;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        channels.swap(m_channels);
-        m_request.edits.clear();
-        m_request.materials.clear();
-    }
-    if (m_mixer)
-        for (const auto& channel : channels)
-            m_mixer->RemoveChannel(channel);
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_request.edits.clear();
+    m_request.materials.clear();
+    m_request.channels.clear();
 }
 
 void FFmpegPlayback::WorkerMain()
 {
     Request request;
     VideoState video;
-    std::vector<AudioState> audio;
+    FFmpegAudioFeed audio;
     uint32_t generation = 0;
     bool idle = false;
     for (;;) {
@@ -253,27 +299,16 @@ void FFmpegPlayback::WorkerMain()
                 for (size_t s = 0; s < request.segments.size(); ++s)
                     if (double(request.segments[s].start) <= request.position)
                         video.segment = video.firstSegment = s;
-                // One channel per sound edit, kept across restarts.
-                std::vector<AudioState> next;
-                for (size_t e = 0; e < request.edits.size(); ++e) {
-                    if (request.edits[e].kind != MediaTimeline::Kind::Audio)
-                        continue;
-                    AudioState state;
-                    state.edit = e;
-                    for (auto& old : audio)
-                        if (old.edit == e)
-                            state.channel = old.channel;
-                    if (!state.channel && m_mixer) {
-                        state.channel = std::make_shared<AudioChannel>(m_clock, m_mixer->SampleRate());
-                        m_channels.push_back(state.channel);
-                        m_mixer->AddChannel(state.channel);
-                    }
-                    if (state.channel)
-                        state.channel->Clear(request.position);
-                    state.done = !state.channel || request.rate <= 0;
-                    next.push_back(std::move(state));
-                }
-                audio = std::move(next);
+                FFmpegAudioFeed::Setup setup;
+                setup.generation = generation;
+                setup.rate = request.rate;
+                setup.duration = request.duration;
+                setup.looping = request.looping;
+                setup.outputRate = m_mixer ? m_mixer->SampleRate() : 0;
+                setup.edits = &request.edits;
+                setup.materials = &request.materials;
+                setup.channels = &request.channels;
+                audio.Start(setup);
                 bool pictures = request.picture.width > 0 && request.picture.height > 0 && request.picture.format >= 0
                     && !request.segments.empty();
                 video.done = !pictures;
@@ -290,23 +325,17 @@ void FFmpegPlayback::WorkerMain()
         bool worked = false;
         if (!video.done)
             worked |= request.rate < 0 ? ReverseVideoStep(request, video) : VideoStep(request, video);
-        worked |= AudioStep(request, audio);
+        worked |= audio.Step(request.position);
         {
             std::lock_guard<std::mutex> guard(m_lock);
             if (m_request.generation == generation) {
                 m_videoDone = video.done;
                 // Once every stream has ended, where the data ended is known.
-                bool all = video.done && std::all_of(audio.begin(), audio.end(), [](auto& a) { return a.done; });
-                bool any = request.picture.format >= 0 && !request.segments.empty();
-                double end = any ? double(video.lastEnd) : 0;
-                for (auto& a : audio) {
-                    if (a.channel) {
-                        any = true;
-                        end = std::max(end, a.channel->BufferedEnd());
-                    }
-                }
-                m_dataEndKnown = all && any && request.rate > 0;
-                m_dataEnd = end;
+                bool pictures = request.picture.format >= 0 && !request.segments.empty();
+                bool sound = std::any_of(request.channels.begin(), request.channels.end(),
+                    [](const auto& channel) { return bool(channel); });
+                m_dataEndKnown = video.done && audio.Ended() && (pictures || sound) && request.rate > 0;
+                m_dataEnd = std::max(pictures ? double(video.lastEnd) : 0.0, audio.End());
             }
         }
         m_produced.notify_all();
@@ -347,10 +376,8 @@ bool FFmpegPlayback::VideoStep(Request& request, VideoState& state)
         if (m_queue.size() >= kQueuedFrames)
             return false;
     }
-    if (state.segment >= request.segments.size()) {
-        state.done = true;
-        return true;
-    }
+    if (state.segment >= request.segments.size())
+        return EndOfSegments(request, state);
     const MediaTimeline::Segment& segment = request.segments[state.segment];
     const MediaTimeline::Edit& edit = request.edits[segment.edit];
     int64_t sourceEnd = edit.from + std::min(segment.end - edit.at, edit.length);
@@ -362,7 +389,7 @@ bool FFmpegPlayback::VideoStep(Request& request, VideoState& state)
         state.primed = false;
         state.haveHeld = false;
         if (state.segment >= request.segments.size())
-            state.done = true;
+            return EndOfSegments(request, state);
         return true;
     };
 
@@ -371,7 +398,7 @@ bool FFmpegPlayback::VideoStep(Request& request, VideoState& state)
         // when the position lies past it); later ones at their start.
         double begin = double(segment.start);
         if (state.segment == state.firstSegment)
-            begin = std::min(std::max(begin, request.position), double(segment.end - 1));
+            begin = std::min(std::max(begin, request.position - double(state.lapStart)), double(segment.end - 1));
         int64_t target = std::clamp(edit.from + (int64_t(begin) - edit.at), edit.from, edit.from + edit.length - 1);
         if (state.decoderEdit != segment.edit || !state.decoder) {
             const Material& material = request.materials[segment.edit];
@@ -401,8 +428,9 @@ bool FFmpegPlayback::VideoStep(Request& request, VideoState& state)
         }
         if (!found)
             return finishSegment(true);
-        state.lastEnd = std::max(state.lastEnd, edit.at + (state.heldTime + state.heldDuration - edit.from));
-        Emit(request, state, begin);
+        state.lastEnd
+            = std::max(state.lastEnd, state.lapStart + edit.at + (state.heldTime + state.heldDuration - edit.from));
+        Emit(request, state, double(state.lapStart) + begin);
         if (state.haveHeld) {
             std::swap(state.held, next);
             state.heldTime = time;
@@ -424,7 +452,9 @@ bool FFmpegPlayback::VideoStep(Request& request, VideoState& state)
         av_frame_unref(state.held.get());
         return true;
     }
-    state.lastEnd = std::max(state.lastEnd, edit.at + (state.heldTime + state.heldDuration - edit.from));
+    state.lastEnd
+        = std::max(state.lastEnd, state.lapStart + edit.at + (state.heldTime + state.heldDuration - edit.from));
+    time += double(state.lapStart);
     // On a real clock a picture whose time has passed is not converted; the
     // frame thread would only throw it away.
     if (!WaitsForPictures()) {
@@ -436,6 +466,21 @@ bool FFmpegPlayback::VideoStep(Request& request, VideoState& state)
     }
     Emit(request, state, time);
     av_frame_unref(state.held.get());
+    return true;
+}
+
+bool FFmpegPlayback::EndOfSegments(const Request& request, VideoState& state)
+{
+    if (!request.looping || request.duration <= 0) {
+        state.done = true;
+        return true;
+    }
+    // A looping time line's pictures go on into its next lap.
+    state.lapStart += request.duration;
+    state.segment = 0;
+    state.firstSegment = SIZE_MAX;
+    state.primed = false;
+    state.haveHeld = false;
     return true;
 }
 
@@ -496,69 +541,6 @@ bool FFmpegPlayback::ReverseVideoStep(Request& request, VideoState& state)
     return true;
 }
 
-bool FFmpegPlayback::AudioStep(Request& request, std::vector<AudioState>& states)
-{
-    bool worked = false;
-    double position = request.position;
-    for (AudioState& state : states) {
-        if (state.done)
-            continue;
-        const MediaTimeline::Edit& edit = request.edits[state.edit];
-        double end = double(edit.at + edit.length);
-        if (double(edit.at) > position + kAudioAhead)
-            continue;
-        double buffered = state.channel->BufferedEnd();
-        bool behind = buffered < position - kAudioLag;
-        if (state.primed && !behind && buffered >= std::min(position + kAudioAhead, end))
-            continue;
-        if (!state.primed || behind) {
-            if (!state.decoder) {
-                const Material& material = request.materials[state.edit];
-                int rate = int(std::lround(m_mixer->SampleRate() / request.rate));
-                state.decoder = FFmpegAudioDecoder::Open(material.source, material.name, edit.stream, rate);
-                if (!state.decoder) {
-                    state.done = true;
-                    continue;
-                }
-            }
-            double start = std::max(position, double(edit.at));
-            int64_t source = edit.from + int64_t(start - double(edit.at));
-            state.primed = true;
-            if (start >= end || !state.decoder->Seek(source)) {
-                state.done = true;
-                continue;
-            }
-            state.channel->Clear(start);
-        }
-        std::vector<float> samples;
-        int64_t time = 0;
-        if (!state.decoder->Next(samples, time)) {
-            state.done = true;
-            worked = true;
-            continue;
-        }
-        worked = true;
-        double step = 1e6 / double(state.decoder->OutputRate());
-        double start = double(edit.at + (time - edit.from));
-        // Only the part of the block inside the edit plays.
-        size_t frames = samples.size() / 2;
-        size_t skip = start < double(edit.at) ? size_t(std::ceil((double(edit.at) - start) / step)) : 0;
-        if (skip >= frames)
-            continue;
-        size_t keep = frames - skip;
-        double first = start + double(skip) * step;
-        if (first >= end) {
-            state.done = true;
-            continue;
-        }
-        keep = std::min(keep, size_t(std::ceil((end - first) / step)));
-        std::vector<float> part(
-            samples.begin() + std::ptrdiff_t(skip * 2), samples.begin() + std::ptrdiff_t((skip + keep) * 2));
-        state.channel->Push(first, step, std::move(part), position - kAudioKept);
-    }
-    return worked;
-}
-
 bool FFmpegPlayback::PictureReady(double position)
 {
     if (m_videoDone && m_videoGeneration == m_request.generation)
@@ -574,8 +556,9 @@ bool FFmpegPlayback::PictureReady(double position)
 
 void FFmpegPlayback::Present()
 {
+    const double now = LapTime();
     std::unique_lock<std::mutex> lock(m_lock);
-    m_workerPosition = m_position;
+    m_workerPosition = now;
     if (m_request.picture.format < 0 || !m_sink) {
         lock.unlock();
         m_wake.notify_all();
@@ -584,12 +567,12 @@ void FFmpegPlayback::Present()
     auto dropBefore = [&] {
         // Keeps the picture for the position at the front of the queue.
         if (m_rate < 0) {
-            while (m_queue.size() > 1 && m_queue.front().time > m_position) {
+            while (m_queue.size() > 1 && m_queue.front().time > now) {
                 m_spare.push_back(std::move(m_queue.front().pixels));
                 m_queue.pop_front();
             }
         } else {
-            while (m_queue.size() > 1 && m_queue[1].time <= m_position) {
+            while (m_queue.size() > 1 && m_queue[1].time <= now) {
                 m_spare.push_back(std::move(m_queue.front().pixels));
                 m_queue.pop_front();
             }
@@ -598,7 +581,7 @@ void FFmpegPlayback::Present()
     dropBefore();
     if (WaitsForPictures()) {
         auto deadline = std::chrono::steady_clock::now() + kPictureWait;
-        while (!PictureReady(m_position)) {
+        while (!PictureReady(now)) {
             m_wake.notify_all();
             if (m_produced.wait_until(lock, deadline) == std::cv_status::timeout)
                 break;
@@ -609,11 +592,11 @@ void FFmpegPlayback::Present()
     if (m_queue.empty())
         return;
     QueuedFrame& frame = m_queue.front();
-    bool due = frame.time <= m_position;
+    bool due = frame.time <= now;
     if (!due || frame.shown)
         return;
     frame.shown = true;
-    m_shownTime = frame.time;
+    m_shownTime = frame.time - m_lapStart;
     ++m_framesDrawn;
     int pitch = frame.pixels.Pitch();
     // The queue's front stays while the frame thread draws it: the worker
@@ -623,39 +606,51 @@ void FFmpegPlayback::Present()
     m_sink(pixels, pitch);
 }
 
-void FFmpegPlayback::Advance(uint32_t milliseconds)
+void FFmpegPlayback::MoveClock(uint32_t now)
+{
+    uint32_t elapsed = now - m_lastMove;
+    m_lastMove = now;
+    if (!m_playing || m_timeline.IsEmpty())
+        return;
+    double duration = double(m_duration);
+    m_position += double(elapsed) * 1000.0 * m_rate;
+    bool early = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // A stream that stops early ends playback as its end would.
+        early = m_rate > 0 && m_dataEndKnown && LapTime() >= m_dataEnd && m_dataEnd + kEarlyEndTolerance < duration;
+    }
+    if (m_rate > 0 && (m_position >= duration || early)) {
+        if (m_looping && duration > 0 && early) {
+            m_position = 0;
+            Restart();
+        } else if (m_looping && duration > 0) {
+            // The worker has decoded on into the next lap.
+            while (m_position >= duration) {
+                m_position -= duration;
+                m_lapStart += duration;
+            }
+        } else {
+            m_position = duration;
+            m_playing = false;
+        }
+    } else if (m_rate < 0 && m_position <= 0) {
+        if (m_looping && duration > 0) {
+            m_position = duration + std::fmod(m_position, duration);
+            Restart();
+        } else {
+            m_position = 0;
+            m_playing = false;
+        }
+    }
+    PublishClock();
+}
+
+void FFmpegPlayback::Advance(uint32_t now)
 {
     if (m_timeline.IsEmpty())
         return;
-    if (m_playing) {
-        double duration = double(m_duration);
-        m_position += double(milliseconds) * 1000.0 * m_rate;
-        bool early = false;
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            // A stream that stops early ends playback as its end would.
-            early
-                = m_rate > 0 && m_dataEndKnown && m_position >= m_dataEnd && m_dataEnd + kEarlyEndTolerance < duration;
-        }
-        if (m_rate > 0 && (m_position >= duration || early)) {
-            if (m_looping && duration > 0) {
-                m_position = early ? 0 : std::fmod(m_position - duration, duration);
-                Restart();
-            } else {
-                m_position = duration;
-                m_playing = false;
-            }
-        } else if (m_rate < 0 && m_position <= 0) {
-            if (m_looping && duration > 0) {
-                m_position = duration + std::fmod(m_position, duration);
-                Restart();
-            } else {
-                m_position = 0;
-                m_playing = false;
-            }
-        }
-        PublishClock();
-    }
+    MoveClock(now);
     Present();
 }
 
@@ -664,7 +659,8 @@ std::vector<double> FFmpegPlayback::AudioOffsets()
     std::vector<double> offsets;
     std::lock_guard<std::mutex> guard(m_lock);
     for (const auto& channel : m_channels)
-        offsets.push_back(channel->LastOffset());
+        if (channel)
+            offsets.push_back(channel->LastOffset());
     return offsets;
 }
 

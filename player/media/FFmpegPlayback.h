@@ -21,9 +21,11 @@ class AudioMixer;
 
 // Plays a time line: the transport and clock on the frame thread, and one
 // worker thread that demuxes and decodes ahead into a short queue of
-// converted pictures and into the mixer's channels. Owned by the sound or
-// movie player it serves; the media service advances it once per frame while
-// it lives. The player keeps the sources of the time line referenced.
+// converted pictures and into the mixer's channels, one for each sound
+// edit. Owned by the sound or movie player it serves; the media service
+// advances it once per frame while it lives. The player keeps the sources of
+// the time line referenced. The position follows the millisecond clock from
+// the moment of every change, whenever in the frame it comes.
 class FFmpegPlayback {
 public:
     // The pixels handed on are valid during the call only.
@@ -61,7 +63,7 @@ public:
     bool IsPlaying() const { return m_playing; }
     void SetRate(double rate);
     double Rate() const { return m_rate; }
-    void SetLooping(bool looping) { m_looping = looping; }
+    void SetLooping(bool looping);
     bool IsLooping() const { return m_looping; }
     void SetGain(float gain);
     // Microseconds.
@@ -69,9 +71,9 @@ public:
     double Position() const { return m_position; }
     double Duration() const { return double(m_duration); }
 
-    // Moves the clock by a frame's milliseconds, ends or loops at the ends and
-    // draws the picture that belongs to the new position.
-    void Advance(uint32_t milliseconds);
+    // Moves the clock to the millisecond clock's now, ends or loops at the
+    // ends and draws the picture that belongs to the new position.
+    void Advance(uint32_t now);
 
     // Pictures drawn so far, and the movie time of the one shown.
     uint64_t FramesDrawn() const { return m_framesDrawn; }
@@ -92,31 +94,38 @@ private:
         bool shown { false };
     };
     struct VideoState;
-    struct AudioState;
     struct Request {
         uint32_t generation { 0 };
+        // Counted on over laps, like every time the worker sees.
         double position { 0 };
         double rate { 1 };
+        bool looping { false };
         std::vector<MediaTimeline::Edit> edits;
         std::vector<Material> materials;
+        // By edit; null for edits without sound.
+        std::vector<std::shared_ptr<AudioChannel>> channels;
         BasicArray<MediaTimeline::Segment> segments;
         Picture picture;
         int64_t duration { 0 };
     };
 
     bool HasSound() const;
+    // The position on the clock counted on over laps.
+    double LapTime() const { return m_position + m_lapStart; }
+    void MoveClock(uint32_t now);
     void Restart();
+    void ResetChannels(uint32_t generation);
+    void RemoveChannels();
     void StartWorker();
     void StopWorker();
     void WorkerMain();
     bool VideoStep(Request& request, VideoState& state);
     bool ReverseVideoStep(Request& request, VideoState& state);
-    bool AudioStep(Request& request, std::vector<AudioState>& states);
+    bool EndOfSegments(const Request& request, VideoState& state);
     void Emit(const Request& request, VideoState& state, double time);
     bool PictureReady(double position);
     void Present();
     void PublishClock();
-    void CheckDataEnd();
 
     std::shared_ptr<AudioMixer> m_mixer;
     MaterialOf m_materialOf;
@@ -128,6 +137,9 @@ private:
     Picture m_picture;
     FrameSink m_sink;
     double m_position { 0 };
+    // Where the present lap of a looping time line began.
+    double m_lapStart { 0 };
+    uint32_t m_lastMove { 0 };
     double m_rate { 1 };
     bool m_playing { false };
     bool m_looping { false };
@@ -149,6 +161,7 @@ private:
     bool m_dataEndKnown { false };
     double m_dataEnd { 0 };
     double m_workerPosition { 0 };
+    // Frame thread: the channels of the request, by edit.
     std::vector<std::shared_ptr<AudioChannel>> m_channels;
 
     std::thread m_worker;

@@ -321,7 +321,13 @@ bool FFmpegAudioDecoder::Configure()
     }
     int result = swr_alloc_set_opts2(&m_resampler, &stereo, AV_SAMPLE_FMT_FLT, m_outputRate, &input,
         AVSampleFormat(m_frame->format), m_frame->sample_rate, 0, nullptr);
+    bool mono = input.nb_channels == 1;
     av_channel_layout_uninit(&input);
+    // The library would lower a mono sound by 3 dB on each side; a mono
+    // sound was played as it is on both.
+    const double both[2] = { 1.0, 1.0 };
+    if (result >= 0 && mono)
+        result = swr_set_matrix(m_resampler, both, 1);
     if (result < 0 || swr_init(m_resampler) < 0) {
         swr_free(&m_resampler);
         return false;
@@ -370,6 +376,29 @@ bool FFmpegAudioDecoder::Reserve(int frames)
         return false;
     m_outputFrames = frames;
     return true;
+}
+
+void FFmpegAudioDecoder::Drain(std::vector<float>& samples)
+{
+    if (!m_resampler)
+        return;
+    int capacity = swr_get_out_samples(m_resampler, 0);
+    if (capacity <= 0) {
+        swr_free(&m_resampler);
+        return;
+    }
+    size_t base = samples.size();
+    samples.resize(base + size_t(capacity) * 2);
+    uint8_t* out[1] = { reinterpret_cast<uint8_t*>(samples.data() + base) };
+    int made = swr_convert(m_resampler, out, capacity, nullptr, 0);
+    samples.resize(base + size_t(made > 0 ? made : 0) * 2);
+    // Sound decoded after this starts afresh.
+    swr_free(&m_resampler);
+}
+
+int64_t FFmpegAudioDecoder::HeldMicroseconds() const
+{
+    return m_resampler ? swr_get_delay(m_resampler, 1000000) : 0;
 }
 
 int PixelFormatForCode(uint32_t code)

@@ -78,7 +78,8 @@ private:
     FFmpegPictureBuffer m_scratch;
 };
 
-// Sound, resampled to interleaved stereo float at a given rate.
+// Sound, resampled to interleaved stereo float at a given rate; a mono
+// sound plays at full level on both sides.
 class FFmpegAudioDecoder : public FFmpegStreamDecoder {
 public:
     ~FFmpegAudioDecoder() override;
@@ -88,6 +89,12 @@ public:
     // Appends the next block of frames (two floats each) to samples; time is
     // the source time of its first frame.
     bool Next(std::vector<float>& samples, int64_t& time);
+    // After the last block: appends the frames the resampler still holds,
+    // which follow that block; what is decoded next starts afresh.
+    void Drain(std::vector<float>& samples);
+    // Source microseconds of sound the resampler holds; after a seek they
+    // come out first, ahead of the sound from the new time.
+    int64_t HeldMicroseconds() const;
     int OutputRate() const { return m_outputRate; }
 
 private:

@@ -1,12 +1,14 @@
 #include "media/FFmpegTechnology.h"
 
 #include "app/Application.h"
+#include "app/FailedSaves.h"
 #include "app/RunSettings.h"
 #include "core/Clock.h"
 #include "media/AudioMixer.h"
 #include "media/FFmpegPlayback.h"
 #include "media/MediaErrors.h"
 #include "media/SDLAudioDevice.h"
+#include "media/WaveFileCapture.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -36,7 +38,7 @@ bool HasWhatTitlesNeed(String& missing)
     const AVCodecID codecs[] = { AV_CODEC_ID_CINEPAK, AV_CODEC_ID_RPZA, AV_CODEC_ID_SMC, AV_CODEC_ID_QTRLE,
         AV_CODEC_ID_SVQ1, AV_CODEC_ID_SVQ3, AV_CODEC_ID_MJPEG, AV_CODEC_ID_RAWVIDEO, AV_CODEC_ID_ADPCM_IMA_QT,
         AV_CODEC_ID_MACE3, AV_CODEC_ID_MACE6, AV_CODEC_ID_QDM2, AV_CODEC_ID_PCM_S8, AV_CODEC_ID_PCM_U8,
-        AV_CODEC_ID_PCM_S16BE, AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_MULAW };
+        AV_CODEC_ID_PCM_S16BE, AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_MULAW, AV_CODEC_ID_PCM_ALAW };
     for (AVCodecID id : codecs)
         if (!avcodec_find_decoder(id)) {
             missing = String::FromUtf8(std::string("the ") + avcodec_get_name(id) + " decoder");
@@ -91,10 +93,27 @@ bool FFmpegTechnology::Start()
     // headless one has nobody to hear it.
     bool device = !settings.headless && !settings.fixedClock;
     m_mixer = std::make_shared<AudioMixer>(device ? CreateSDLAudioDevice() : nullptr);
+    if (!settings.audioOutFile.empty()) {
+        m_capture = WaveFileCapture::Create(settings.audioOutFile);
+        if (!m_capture) {
+            ReportError(kErrorMediaService,
+                String("The media service could not start: the sound cannot be written to ")
+                    + String::FromUtf8(settings.audioOutFile));
+            m_mixer.reset();
+            return false;
+        }
+        m_captureFile = settings.audioOutFile;
+        m_mixer->SetCapture(m_capture, TimeGetTime());
+    }
+    // On a fixed clock every frame shows and plays what belongs to it,
+    // however long the decoding takes.
     FFmpegPlayback::SetWaitForPictures(settings.fixedClock);
-    m_last = TimeGetTime();
-    if (Application* application = Application::Instance())
+    m_mixer->SetWaitForSound(settings.fixedClock);
+    if (Application* application = Application::Instance()) {
         Observe(application->GetUpdater());
+        application->AddFrameClockObserver(this);
+        m_watchesFrames = true;
+    }
     m_started = true;
     g_current = this;
     return true;
@@ -104,9 +123,23 @@ void FFmpegTechnology::Stop()
 {
     ObjectLock guard(*this);
     Detach();
+    if (m_watchesFrames) {
+        if (Application* application = Application::Instance())
+            application->RemoveFrameClockObserver(this);
+        m_watchesFrames = false;
+    }
     if (g_current == this)
         g_current = nullptr;
     m_started = false;
+    if (m_capture) {
+        // Sounds still loaded play no more into the file.
+        m_mixer->SetCapture(nullptr, TimeGetTime());
+        m_capture->Finish();
+        // A file that lost sound is a failed run, told with the saves.
+        if (!m_capture->IsWhole())
+            NoteFailedSave(String::FromUtf8(m_captureFile), String(u"not all of the sound could be written"));
+        m_capture.reset();
+    }
     m_mixer.reset();
 }
 
@@ -126,14 +159,26 @@ void FFmpegTechnology::Update()
 {
     ObjectLock guard(*this);
     uint32_t now = TimeGetTime();
-    uint32_t delta = now - m_last;
-    m_last = now;
     // A playback may go while another draws (a control that reacts to its
     // picture); each is looked up again before it is advanced.
     std::vector<FFmpegPlayback*> playbacks(m_playbacks.begin(), m_playbacks.end());
     for (FFmpegPlayback* playback : playbacks)
         if (m_playbacks.count(playback))
-            playback->Advance(delta);
+            playback->Advance(now);
+}
+
+void FFmpegTechnology::FrameStarting()
+{
+    ObjectLock guard(*this);
+    if (m_mixer)
+        m_mixer->StartFrame(TimeGetTime());
+}
+
+void FFmpegTechnology::FramesEnded()
+{
+    ObjectLock guard(*this);
+    if (m_mixer)
+        m_mixer->EndFrames(TimeGetTime(), kFrameMilliseconds);
 }
 
 RefPointer<Object> FFmpegTechnologyInstantiator::Create()

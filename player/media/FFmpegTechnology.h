@@ -1,22 +1,27 @@
 #pragma once
 
+#include "app/Application.h"
 #include "app/Updater.h"
 #include "core/ObjectRegistry.h"
 
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace KOLVO {
 
 class AudioMixer;
 class FFmpegPlayback;
+class WaveFileCapture;
 
 // The media service 'QTML': starts the media libraries and the sound mixer,
-// and once per frame moves every playback's clock. Owned by the object
-// registry; observes the application's updater and holds no references to
-// the playbacks, which add and remove themselves.
-class FFmpegTechnology : public ObjectRegistryObserver, public UpdateObserver {
+// once per frame moves every playback's clock, and as every frame starts has
+// the mixer mix the sound since the frame before when no device plays it.
+// Owned by the object registry; observes the application's updater and its
+// frame clock, holds the mixer and the sound capture of --audio-out, and no
+// references to the playbacks, which add and remove themselves.
+class FFmpegTechnology : public ObjectRegistryObserver, public UpdateObserver, public FrameClockObserver {
 public:
     FFmpegTechnology();
     ~FFmpegTechnology() override;
@@ -24,6 +29,8 @@ public:
     bool WillRegister(ObjectRegistry& registry, uint32_t identifier) override;
     void Removed(ObjectRegistry& registry, uint32_t identifier) override;
     void Update() override;
+    void FrameStarting() override;
+    void FramesEnded() override;
 
     bool IsStarted() const { return m_started; }
     // Null before the service starts.
@@ -39,10 +46,12 @@ private:
     void Stop();
 
     bool m_started { false };
+    bool m_watchesFrames { false };
     // Shared with the playbacks, which may outlive the service's removal.
     std::shared_ptr<AudioMixer> m_mixer;
+    std::shared_ptr<WaveFileCapture> m_capture;
+    std::string m_captureFile;
     std::set<FFmpegPlayback*> m_playbacks;
-    uint32_t m_last { 0 };
 };
 
 class FFmpegTechnologyInstantiator : public ObjectRegistryInstantiator {

@@ -1,84 +1,12 @@
 #include "MediaControlTestSupport.h"
 
-#include "controls/MessengerControlBridge.h"
 #include "core/Random.h"
-#include "media/MessengerAmbientMovieControl.h"
-#include "media/MessengerMovieControl.h"
-#include "media/MessengerSoundControl.h"
 #include "media/SoundPlayer.h"
-#include "messenger/MessengerFactory.h"
-#include "messenger/MessengerFactoryHelpers.h"
-#include "render/Control.h"
 
 #include <algorithm>
 
 namespace KOLVO::Testing {
 namespace {
-
-using SoundControl = MessengerControlBridge<MessengerSoundControl, Control>;
-using MovieControl = MessengerControlBridge<MessengerMovieControl, Control>;
-using AmbientControl = MessengerControlBridge<MessengerAmbientMovieControl, Control>;
-
-// Controls made from a script under a logging parent and shown on the
-// manager's content layer, as a screen makes them.
-class MediaControlTest : public ManagerMediaTest {
-protected:
-    void SetUp() override
-    {
-        ManagerMediaTest::SetUp();
-        static bool registered = RegisterSoundFactory() && RegisterMessengerFactory() && RegisterClasses();
-        ASSERT_TRUE(registered);
-        ProbeLog().clear();
-    }
-
-    static bool RegisterClasses()
-    {
-        MessengerFactory* factory = FindMessengerFactory();
-        return factory && AdoptScriptClass<MessengerFactoryHelper<SoundControl>>(*factory, u"SoundControl")
-            && AdoptScriptClass<MessengerFactoryHelper<MovieControl>>(*factory, u"MovieControl")
-            && AdoptScriptClass<MessengerFactoryHelper<AmbientControl>>(*factory, u"AmbientMovieControl");
-    }
-
-    // The control of that section, attached to the content layer; null when
-    // it cannot be made. Whether it became live is the body's.
-    template<class T>
-    RefPointer<T> Show(const char16_t* text, const char16_t* name = u"Media")
-    {
-        // Each script stays while the controls made from it live.
-        Script* script = context.AddScript("screen" + std::to_string(++m_scripts) + ".ini", text);
-        screen = new Probe(u"Screen", nullptr, script);
-        EXPECT_TRUE(screen->Init());
-        RefPointer<Messenger> made = CreateMessenger(String(name), screen.Get(), script);
-        auto* control = dynamic_cast<T*>(made.Get());
-        if (!control)
-            return nullptr;
-        attached = control->GetControlPart()->Attach(manager->GetContentLayer(), nullptr);
-        EXPECT_TRUE(control->GetControlBody()) << "no body";
-        return RefPointer<T>(control);
-    }
-
-    static int Send(Messenger& control, const char16_t* message)
-    {
-        return control.Execute(Fragment(String(message)), nullptr);
-    }
-
-    // The end messages the parent got.
-    static std::vector<std::string> Ends()
-    {
-        std::vector<std::string> ends;
-        for (const std::string& entry : ProbeLog())
-            if (entry.find(":At") != std::string::npos)
-                ends.push_back(entry);
-        return ends;
-    }
-
-    FixtureContext context;
-    RefPointer<Probe> screen;
-    bool attached { false };
-
-private:
-    int m_scripts { 0 };
-};
 
 TEST_F(MediaControlTest, SoundsEndWithAtEndUnlessTheyLoop)
 {

@@ -3,12 +3,19 @@
 #include "MediaTestSupport.h"
 #include "messenger/MessengerTestSupport.h"
 
+#include "controls/MessengerControlBridge.h"
+#include "media/MessengerAmbientMovieControl.h"
+#include "media/MessengerMovieControl.h"
+#include "media/MessengerSoundControl.h"
 #include "media/Movie.h"
 #include "media/MoviePlayer.h"
+#include "messenger/MessengerFactory.h"
+#include "messenger/MessengerFactoryHelpers.h"
 #include "render/BaseControlBody.h"
 #include "render/BaseControlManager.h"
 #include "render/BaseControlManagerUpdater.h"
 #include "render/Bitmap.h"
+#include "render/Control.h"
 #include "render/ControlBody.h"
 
 #include <string>
@@ -104,7 +111,9 @@ protected:
     void Tick(int count)
     {
         for (int i = 0; i < count; ++i) {
-            Frames(1);
+            Clock().Advance(kFrameMilliseconds);
+            m_technology->FrameStarting();
+            m_technology->Update();
             manager->GetUpdater()->Tick();
         }
     }
@@ -136,16 +145,84 @@ protected:
 };
 
 // A title's files as the media controls and states reach them: every file
-// reference names a fixture (a missing one resolves to a path that does not
-// open), and the stores are the messenger tests' own.
+// reference names a file of one folder, the fixtures unless told otherwise
+// (a missing one resolves to a path that does not open), and the stores are
+// the messenger tests' own.
 class FixtureContext : public TestContext {
 public:
     bool ResolveFile(const Fragment& reference, Path& out) override
     {
         if (reference.IsEmpty())
             return false;
-        return out.Navigate(String::FromUtf8("file" + SourcePath("tests/media/fixtures/")) + reference.TextString());
+        return out.Navigate(String::FromUtf8("file" + folder + "/") + reference.TextString());
     }
+
+    std::string folder { SourcePath("tests/media/fixtures") };
+};
+
+using SoundControl = MessengerControlBridge<MessengerSoundControl, Control>;
+using MovieControl = MessengerControlBridge<MessengerMovieControl, Control>;
+using AmbientControl = MessengerControlBridge<MessengerAmbientMovieControl, Control>;
+
+// Controls made from a script under a logging parent and shown on the
+// manager's content layer, as a screen makes them.
+class MediaControlTest : public ManagerMediaTest {
+protected:
+    void SetUp() override
+    {
+        ManagerMediaTest::SetUp();
+        static bool registered = RegisterSoundFactory() && RegisterMessengerFactory() && RegisterClasses();
+        ASSERT_TRUE(registered);
+        ProbeLog().clear();
+    }
+
+    static bool RegisterClasses()
+    {
+        MessengerFactory* factory = FindMessengerFactory();
+        return factory && AdoptScriptClass<MessengerFactoryHelper<SoundControl>>(*factory, u"SoundControl")
+            && AdoptScriptClass<MessengerFactoryHelper<MovieControl>>(*factory, u"MovieControl")
+            && AdoptScriptClass<MessengerFactoryHelper<AmbientControl>>(*factory, u"AmbientMovieControl");
+    }
+
+    // The control of that section, attached to the content layer; null when
+    // it cannot be made. Whether it became live is the body's.
+    template<class T>
+    RefPointer<T> Show(const char16_t* text, const char16_t* name = u"Media")
+    {
+        // Each script stays while the controls made from it live.
+        Script* script = context.AddScript("screen" + std::to_string(++m_scripts) + ".ini", text);
+        screen = new Probe(u"Screen", nullptr, script);
+        EXPECT_TRUE(screen->Init());
+        RefPointer<Messenger> made = CreateMessenger(String(name), screen.Get(), script);
+        auto* control = dynamic_cast<T*>(made.Get());
+        if (!control)
+            return nullptr;
+        attached = control->GetControlPart()->Attach(manager->GetContentLayer(), nullptr);
+        EXPECT_TRUE(control->GetControlBody()) << "no body";
+        return RefPointer<T>(control);
+    }
+
+    static int Send(Messenger& control, const char16_t* message)
+    {
+        return control.Execute(Fragment(String(message)), nullptr);
+    }
+
+    // The end messages the parent got.
+    static std::vector<std::string> Ends()
+    {
+        std::vector<std::string> ends;
+        for (const std::string& entry : ProbeLog())
+            if (entry.find(":At") != std::string::npos)
+                ends.push_back(entry);
+        return ends;
+    }
+
+    FixtureContext context;
+    RefPointer<Probe> screen;
+    bool attached { false };
+
+private:
+    int m_scripts { 0 };
 };
 
 } // namespace KOLVO::Testing

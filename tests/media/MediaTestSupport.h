@@ -51,10 +51,13 @@ protected:
 
     void TearDown() override { SetClock(nullptr); }
 
+    // As the application ticks: the start of the frame, when the sound
+    // since the frame before is mixed, then the frame's observers.
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i) {
             Clock().Advance(kFrameMilliseconds);
+            m_technology->FrameStarting();
             m_technology->Update();
         }
     }

@@ -1,5 +1,4 @@
-#include "support/ImageCompare.h"
-#include "support/TestSupport.h"
+#include "ProgramSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +10,6 @@
 
 namespace KOLVO::Testing {
 namespace {
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 // The media test title played headless on a fixed clock: a full-screen
 // movie skipped at frame 30, then a screen with a movie control, a sound
@@ -49,16 +40,7 @@ protected:
         int status = std::system(command.c_str());
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.errors = ReadText(folder / "err");
-        std::vector<std::string> names;
-        if (std::filesystem::is_directory(folder / "shots"))
-            for (const auto& entry : std::filesystem::directory_iterator(folder / "shots"))
-                names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            Image image;
-            EXPECT_TRUE(ReadPNG(folder / ("shots/" + name), image)) << name;
-            run.frames.emplace_back(name, image);
-        }
+        run.frames = ReadScreenshots(folder / "shots");
         EXPECT_TRUE(ReadPNG(folder / "last.png", run.last));
         return run;
     }

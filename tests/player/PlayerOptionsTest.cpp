@@ -24,7 +24,7 @@ Parsed Parse(std::vector<std::string> arguments)
 TEST(PlayerOptions, OptionsBeforeTheStartScript)
 {
     Parsed p = Parse({ "--headless", "--fixed-clock", "--frames", "120", "--data-dir", "d", "--input", "in.txt",
-        "--screenshot", "s.png", "--windowed", "--scale", "2", "Start.ini" });
+        "--screenshot", "s.png", "--windowed", "--scale", "2", "--audio-out", "out.wav", "Start.ini" });
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.options.run.headless);
     EXPECT_TRUE(p.options.run.fixedClock);
@@ -34,6 +34,7 @@ TEST(PlayerOptions, OptionsBeforeTheStartScript)
     EXPECT_EQ(p.options.run.screenshotFile, "s.png");
     EXPECT_EQ(p.options.run.fullscreen, 0);
     EXPECT_EQ(p.options.run.scale, 2);
+    EXPECT_EQ(p.options.run.audioOutFile, "out.wav");
     EXPECT_EQ(p.options.startScript, "Start.ini");
 }
 
@@ -47,6 +48,7 @@ TEST(PlayerOptions, BadCommandLinesSayWhy)
         { {}, "no start script" },
         { { "--bogus", "Start.ini" }, "unknown option --bogus" },
         { { "--frames" }, "--frames needs a value" },
+        { { "--audio-out" }, "--audio-out needs a value" },
         { { "--frames", "ten", "Start.ini" }, "positive number" },
         { { "--frames", "0", "Start.ini" }, "positive number" },
         { { "--scale", "99", "Start.ini" }, "positive number" },
