@@ -85,6 +85,12 @@ int RunPlayer(int argc, char** argv)
         Platform::SetApplicationDataOverride(folder.lexically_normal().string());
         ResetTraceLog();
     }
+    if (options.trace) {
+        // The maker's folder holds the trace file; made now, the file has
+        // every line of the run, not only those after the title's start.
+        std::error_code ignored;
+        std::filesystem::create_directories(Platform::ApplicationDataFolder() + "/KOLVO Company", ignored);
+    }
     if (options.run.check)
         return CheckTitle(options.startScript);
     RunSettings::Current() = options.run;
@@ -94,6 +100,8 @@ int RunPlayer(int argc, char** argv)
     if (options.run.fixedClock) {
         fixedClock = std::make_unique<FixedClock>(0);
         SetClock(fixedClock.get());
+        // The trace's times are counted on the clock the run keeps.
+        ResetTraceLog();
     }
 
     BasicArray<String> applicationArguments;
@@ -104,13 +112,24 @@ int RunPlayer(int argc, char** argv)
     bool result;
     std::string failure;
     {
+        // Outlives the application, whose thread's errors hold it.
+        FailureMemo memo;
         Application application(applicationArguments);
+        // Errors go to the trace as they are reported, which takes them out
+        // of the thread's errors; the memo keeps the line a failure shows.
+        ErrorRoot& errors = CurrentErrorRoot();
+        if (options.trace) {
+            errors.AddHandler(&errors.TraceHandler());
+            errors.AddHandler(&memo);
+        }
         // A failure here leaves the title without files, which its start reports.
         RegisterStorageFactories();
         application.SetDelegate(RefPointer<ScrappApplicationDelegate>(new ScrappApplicationDelegate).Get());
         result = application.Run();
         if (!result) {
             failure = NewestError();
+            if (failure.empty())
+                failure = memo.Line().ToUtf8();
             std::fprintf(stderr, "player: %s\n", failure.empty() ? "the title failed" : failure.c_str());
         }
     }

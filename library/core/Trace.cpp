@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Platform.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -35,6 +36,9 @@ TraceLog& Log()
     return log;
 }
 
+// The mode as callers test it, without the log's lock.
+std::atomic<uint32_t> g_mode { 0 };
+
 } // namespace
 
 void SetTraceMode(uint32_t mode)
@@ -42,6 +46,12 @@ void SetTraceMode(uint32_t mode)
     TraceLog& log = Log();
     std::lock_guard<std::recursive_mutex> guard(log.mutex);
     log.mode = mode;
+    g_mode.store(mode, std::memory_order_relaxed);
+}
+
+bool Tracing()
+{
+    return g_mode.load(std::memory_order_relaxed) != 0;
 }
 
 uint32_t GetTraceMode()

@@ -16,6 +16,9 @@ enum TraceMode : uint32_t {
 
 void SetTraceMode(uint32_t mode);
 uint32_t GetTraceMode();
+// Whether any trace output is on: the one test that callers with a line
+// to build make first, so that tracing costs nothing while it is off.
+bool Tracing();
 // Writes "Elapsed(<ms>) <text>" where the milliseconds exclude the time spent
 // in earlier trace writes; lines end in CR LF.
 void Trace(const String& text);

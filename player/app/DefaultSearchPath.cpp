@@ -1,5 +1,6 @@
 #include "app/DefaultSearchPath.h"
 
+#include "core/Trace.h"
 #include "script/Fragment.h"
 #include "storage/Directory.h"
 #include "storage/Folders.h"
@@ -33,6 +34,19 @@ uint32_t LeadingParents(const BasicArray<String>& names)
 bool StillThere(const Path& path)
 {
     return path.Base() && path.Base()->IsChildFile(path.Text());
+}
+
+// "File "Menu.bmp" from "data" of Primary: /titles/Demo/data/Menu.bmp".
+bool TraceFound(const String& name, const String& group, const String& folder, const Path& result)
+{
+    if (Tracing()) {
+        String storage = result.FullText(true);
+        String native = StorageToNativePath(storage);
+        Trace(String(u"File \"") + name + u"\" from "
+            + (folder.IsEmpty() ? String(u"the root") : String(u"\"") + folder + u"\"") + u" of " + group + u": "
+            + (native.IsEmpty() ? storage : native));
+    }
+    return true;
 }
 
 } // namespace
@@ -170,7 +184,7 @@ bool DefaultSearchPath::Find(const String& name, Path& result)
                 continue;
             result = cached->second;
             if (StillThere(result))
-                return true;
+                return TraceFound(name, group.name, folder.text, result);
             folder.foundFiles.erase(cached);
         }
     }
@@ -199,11 +213,13 @@ bool DefaultSearchPath::Find(const String& name, Path& result)
             }
             if (Probe(*folder, name, result)) {
                 folder->foundFiles[name] = result;
-                return true;
+                return TraceFound(name, group.name, folder->text, result);
             }
             ++folder;
         }
     }
+    if (Tracing())
+        Trace(String(u"File \"") + name + u"\" is in no folder of the search path");
     return false;
 }
 

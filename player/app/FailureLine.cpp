@@ -42,24 +42,55 @@ const ErrorTree* OldestCause(const ErrorTree* error)
     return error;
 }
 
+namespace {
+
+// An error and the cause that set it off.
+String WithCause(const ErrorTree& error)
+{
+    String line = error.Description();
+    const ErrorTree* cause = OldestCause(&error);
+    if (cause != &error) {
+        String text = cause->Description();
+        line = line.IsEmpty() ? text : line + u": " + text;
+    }
+    return line;
+}
+
+String WithNotes(String line, const BasicArray<String>& notes)
+{
+    for (const String& note : notes)
+        if (line.Find(note) == String::npos)
+            line = line.IsEmpty() ? note : line + u"; " + note;
+    return line;
+}
+
+} // namespace
+
 String FailureLine()
 {
     ErrorRoot& root = CurrentErrorRoot();
     const ErrorTree* newest = root.Newest();
     if (!newest)
         return String();
-    String line = newest->Description();
-    const ErrorTree* cause = OldestCause(newest);
-    if (cause != newest) {
-        String text = cause->Description();
-        line = line.IsEmpty() ? text : line + u": " + text;
-    }
     BasicArray<String> notes;
     CollectNotes(root.Root(), notes);
-    for (const String& note : notes)
-        if (line.Find(note) == String::npos)
-            line = line.IsEmpty() ? note : line + u"; " + note;
-    return line;
+    return WithNotes(WithCause(*newest), notes);
+}
+
+void FailureMemo::Handle(ReportedError& error)
+{
+    auto* tree = dynamic_cast<ErrorTree*>(&error);
+    if (!tree)
+        return;
+    m_newest = WithCause(*tree);
+    if (IsNote(*tree))
+        m_notes.push_back(tree->Description());
+    CollectNotes(*tree, m_notes);
+}
+
+String FailureMemo::Line() const
+{
+    return m_newest.IsEmpty() ? String() : WithNotes(m_newest, m_notes);
 }
 
 } // namespace KOLVO

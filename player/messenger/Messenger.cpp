@@ -1,5 +1,6 @@
 #include "messenger/Messenger.h"
 
+#include "core/Trace.h"
 #include "messenger/MessengerContext.h"
 #include "messenger/MessengerErrors.h"
 #include "messenger/ScriptStore.h"
@@ -248,6 +249,16 @@ constexpr uint32_t kMaxDeliveryDepth = 32;
 
 thread_local uint32_t t_deliveryDepth = 0;
 
+// "Message from "Play" to "Menu": Clicked", the message as it is performed.
+void TraceMessage(
+    const Messenger* sender, const Messenger& target, const BasicArray<Fragment>& message, const char16_t* how = u"")
+{
+    String text;
+    WriteFragments(message, text);
+    Trace(String(u"Message") + how + u" from " + (sender ? Quoted(sender->GetName()) : String(u"nobody")) + u" to "
+        + Quoted(target.GetName()) + u": " + text);
+}
+
 class DeliveryDepth {
 public:
     DeliveryDepth() { ++t_deliveryDepth; }
@@ -273,6 +284,8 @@ bool Messenger::Receive(const BasicArray<Fragment>& message, Messenger* sender)
         ReportMessengerError(kMessengerErrorExpand, String(u"References do not expand in a message to ") + Describe());
         return false;
     }
+    if (Tracing())
+        TraceMessage(sender, *this, expanded);
     bool failed = false;
     for (const Fragment& action : expanded)
         if (!action.IsEmpty() && Execute(action, sender) == kActionFailed)
@@ -304,10 +317,13 @@ bool Messenger::Broadcast(const BasicArray<Fragment>& message, const BasicList<M
         return false;
     }
     bool failed = false;
-    for (Messenger* subscriber : targets)
+    for (Messenger* subscriber : targets) {
+        if (Tracing())
+            TraceMessage(this, *subscriber, expanded, u" (to a subscriber)");
         for (const Fragment& action : expanded)
             if (!action.IsEmpty() && subscriber->Execute(action, this) == kActionFailed)
                 failed = true;
+    }
     if (failed) {
         ReportMessengerError(kMessengerErrorBroadcast, String(u"An action failed in a broadcast of ") + Describe());
         return false;

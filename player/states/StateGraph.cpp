@@ -2,6 +2,8 @@
 
 #include "states/StateErrors.h"
 
+#include "core/Trace.h"
+
 namespace KOLVO {
 
 namespace {
@@ -13,7 +15,28 @@ String Numbered(const char16_t* text, uint32_t number)
     return out;
 }
 
+// The state as a trace line names it; the built-in end state has no
+// section to name.
+String TraceName(const StateGraph& graph, State& state)
+{
+    return &state == graph.GetBuiltInEndState() ? String(u"the built-in end state") : state.Describe();
+}
+
 } // namespace
+
+bool StateGraph::EnterState(State& state)
+{
+    if (Tracing())
+        Trace(String(u"Enter ") + TraceName(*this, state));
+    return state.Enter();
+}
+
+bool StateGraph::LeaveState(State& state)
+{
+    if (Tracing())
+        Trace(String(u"Leave ") + TraceName(*this, state));
+    return state.Leave();
+}
 
 StateGraph::StateGraph(State* ownerState)
     : m_ownerState(ownerState)
@@ -203,7 +226,7 @@ bool StateGraph::Start()
         return false;
     }
     RefPointer<State> start = m_startState;
-    if (!start->Enter()) {
+    if (!EnterState(*start)) {
         ReportStateError(kStateErrorStartEnter, String(u"The start state cannot be entered: ") + start->Describe());
         return false;
     }
@@ -224,24 +247,24 @@ void StateGraph::Update()
             // The state last entered is left as any other, so that what it
             // showed goes; whatever it asks for on the way out is ignored.
             if (RefPointer<State> current = m_currentState)
-                current->Leave();
+                LeaveState(*current);
             m_pendingAction = nullptr;
             m_currentState = m_builtInEndState;
-            m_builtInEndState->Enter();
+            EnterState(*m_builtInEndState);
             break;
         }
         if (RefPointer<State> current = m_currentState) {
-            if (!current->Leave()) {
+            if (!LeaveState(*current)) {
                 ReportStateError(kStateErrorLeave, current->Describe() + u" cannot be left");
                 target = m_builtInEndState;
             }
         }
         m_pendingAction = nullptr;
         m_currentState = target;
-        if (!target->Enter()) {
+        if (!EnterState(*target)) {
             ReportStateError(kStateErrorEnter, target->Describe() + u" cannot be entered");
             m_currentState = m_builtInEndState;
-            m_builtInEndState->Enter();
+            EnterState(*m_builtInEndState);
         }
         if (!m_pendingAction) {
             if (RefPointer<State> current = m_currentState)
@@ -253,7 +276,7 @@ void StateGraph::Update()
 bool StateGraph::Stop()
 {
     if (RefPointer<State> current = m_currentState) {
-        current->Leave();
+        LeaveState(*current);
         m_currentState = nullptr;
     }
     m_pendingAction = nullptr;

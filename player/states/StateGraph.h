@@ -84,6 +84,9 @@ public:
 
 private:
     void ClearPendingIf(const Action* action);
+    // Every entry and exit goes through these, which trace it when tracing.
+    bool EnterState(State& state);
+    bool LeaveState(State& state);
 
     RefPointer<State> m_startState;
     StateSet m_endStates;

@@ -349,3 +349,57 @@ TEST_F(PlayerProgramTest, SettingsThatCannotBeSavedAreToldAndFailTheRun)
     EXPECT_NE(ReadText(user).find("Seen=yes"), std::string::npos);
     EXPECT_NE(ReadText(shared).find("Count=1"), std::string::npos);
 }
+
+// With --trace the run writes its trace log to standard error and to
+// KTLTrace.txt in the maker's folder: the files the search path finds and
+// where, each state entered and left, each message with its sender, target
+// and arguments, and each error in the trace handler's frame. The failure
+// it ends in is still told in the one last line.
+TEST_F(PlayerProgramTest, TraceLogsFilesStatesMessagesAndErrors)
+{
+    std::string product = Product("Traced");
+    std::string start = Title("[App]\nProductName = " + product
+        + "\nSearchPath = Data(Primary)\nFonts = Fonts\nGraph = Main\n"
+          "[Main]\nClass = StateGraph\nStartState = First\nState = Second\nAction = First, 0, Second\n"
+          "[First]\nClass = NavigationState\nControl = Label\nOpenAction = Message(Label(Text(Hello))), Progress\n"
+          "[Second]\nClass = NavigationState\nOpenAction = Progress(7)\n"
+          "[Label]\nClass = Control\nSize = 60, 20\nText = Greeting(Words.loc)\n"
+        + kScreen);
+    WriteFile(title / "Data/Words.loc", std::string("2\0Greeting\0Hello\0", 17));
+    Outcome run = Play("--trace " + start);
+    EXPECT_EQ(run.code, 1) << run.err;
+    std::string file = ReadText(data / "KOLVO Company/KTLTrace.txt");
+    auto state = [&](const std::string& name) {
+        return "the state \"" + name + "\" (section \"" + name + "\" of " + (title / "Start.ini") + ")";
+    };
+    const std::string lines[] = {
+        "File \"Words.loc\" from \"Data\" of Primary: " + (title / "Data/Words.loc"),
+        "Enter " + state("First"),
+        "Message from \"First\" to \"First\": Message(Label(Text(Hello))),Progress",
+        "Message from \"First\" to \"Label\": Text(Hello)",
+        "Leave " + state("First"),
+        "Enter " + state("Second"),
+        "Enter the built-in end state",
+        "-------------------Begin----------------------",
+        " ThreadID: 1 Fac: 30064771077 Value:  327704 Severity:  1 Type:  7 Handled: false Description: The title's "
+        "graph ended in its built-in end state",
+        "--------------------End----------------------",
+    };
+    for (const std::string& line : lines) {
+        EXPECT_NE(run.err.find(") " + line + "\r\n"), std::string::npos) << line << "\n" << run.err;
+        EXPECT_NE(file.find(") " + line + "\r\n"), std::string::npos) << line << "\n" << file;
+    }
+    // Every trace line starts with its time on the run's clock, which the
+    // fixed clock makes the frame's; the last line is the failure.
+    EXPECT_EQ(file.rfind("Elapsed(0) ", 0), 0u) << file;
+    EXPECT_NE(file.find("Elapsed(10) Leave the state \"First\""), std::string::npos) << file;
+    std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+    EXPECT_EQ(last.rfind("player: ", 0), 0u) << run.err;
+    EXPECT_NE(last.find("built-in end state"), std::string::npos) << last;
+
+    // Without --trace nothing of it is written.
+    std::filesystem::remove(data / "KOLVO Company/KTLTrace.txt");
+    run = Play(start);
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(data / "KOLVO Company/KTLTrace.txt"));
+}
