@@ -427,8 +427,9 @@ TEST(TitleCheck, ScreensThePlayerRefusesToMake)
         if (*c.problem)
             expected.push_back(c.problem);
         ASSERT_EQ(problems.size(), expected.size()) << (problems.empty() ? "" : problems.front());
-        if (!expected.empty())
+        if (!expected.empty()) {
             EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();
+        }
     }
 }
 
