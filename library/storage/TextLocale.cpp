@@ -50,6 +50,11 @@ uint64_t ParseNumber(const char* text)
 
 TextLocale::TextLocale() = default;
 
+uint32_t TextLocale::VersionOf(const char* text)
+{
+    return uint32_t(ParseNumber(text));
+}
+
 bool TextLocale::Parse(const uint8_t* bytes, size_t size, Table& table)
 {
     // Two zero bytes after the data end a final string that lacks its own.
@@ -65,7 +70,7 @@ bool TextLocale::Parse(const uint8_t* bytes, size_t size, Table& table)
         return end;
     };
     size_t versionEnd = next(0);
-    uint64_t version = ParseNumber(data);
+    uint32_t version = VersionOf(data);
     if (version != 1 && version != 2)
         return false;
     at = versionEnd + 1;

@@ -27,6 +27,9 @@ public:
 
     // Parses the bytes of a ".loc" file; false for an unknown version.
     static bool Parse(const uint8_t* bytes, size_t size, Table& table);
+    // The version a file's first string gives (automatic base, leading
+    // blanks and a sign); 0 for a negative one or one past 32 bits.
+    static uint32_t VersionOf(const char* text);
 
 private:
     BasicMap<String, Table, Sort> m_tables;

@@ -279,6 +279,12 @@ Script* TitleCheck::Defining(const String& name, Script* script, const Place& fr
     return nullptr;
 }
 
+Script* TitleCheck::ViewportScript() const
+{
+    Script* script = m_start ? MessengerFactory::DefiningScript(kViewport, m_start) : nullptr;
+    return script && script->FindSection(kViewport) ? script : nullptr;
+}
+
 void TitleCheck::UsesText(const Place& place, const Fragment& value)
 {
     m_texts.push_back({ place, value });

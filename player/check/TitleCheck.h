@@ -65,6 +65,7 @@ public:
     void Follow(const String& name, const Place& from, Expect expect) override;
     Script* FontScript() const override { return m_fontScript; }
     String FontCacheName() const override { return m_fontCacheName; }
+    Script* ViewportScript() const override;
     void UsesText(const Place& place, const Fragment& value) override;
 
 private:

@@ -39,6 +39,8 @@ public:
     virtual Script* FontScript() const = 0;
     // The name the start script gives the font cache; empty when none.
     virtual String FontCacheName() const = 0;
+    // The script the viewport's section is in; null when there is none.
+    virtual Script* ViewportScript() const = 0;
     // A localized text (Key(Table)) read at a place, looked up later in the
     // tables of every language.
     virtual void UsesText(const Place& place, const Fragment& value) = 0;

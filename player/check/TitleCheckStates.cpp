@@ -2,12 +2,13 @@
 
 #include "check/TitleCheckControls.h"
 #include "check/TitleCheckKeys.h"
+#include "check/TitleCheckMessages.h"
 #include "check/TitleCheckProgress.h"
 #include "check/TitleCheckScreens.h"
 #include "messenger/MessengerFactory.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
-#include "states/State.h"
+#include "states/MessengerStateGraph.h"
 
 #include <map>
 #include <set>
@@ -29,17 +30,13 @@ bool IsStateClass(const String& name)
 void CheckGraph(TitleCheckContext& check, Script& script, const String& section)
 {
     std::map<String, StateKind> declared;
+    // As written, in the order written.
+    std::vector<String> names;
     uint32_t starts = 0;
     std::vector<TitleKeyValue> keys = TitleKeysOf(script, section);
     for (const TitleKeyValue& key : keys) {
         StateKind kind;
-        if (key.name.EqualsNoCase(String(u"StartState")))
-            kind = StateKind::Start;
-        else if (key.name.EqualsNoCase(String(u"EndState")))
-            kind = StateKind::End;
-        else if (key.name.EqualsNoCase(String(u"State")))
-            kind = StateKind::Ordinary;
-        else
+        if (!StateKindOfKey(key.name, kind))
             continue;
         TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
         String name = TitleFirstText(key.fragments);
@@ -53,6 +50,7 @@ void CheckGraph(TitleCheckContext& check, Script& script, const String& section)
             check.Problem(place, String(u"the state ") + TitleQuoted(name) + u" is listed twice");
             continue;
         }
+        names.push_back(name);
         check.Follow(name, place, TitleCheckContext::Expect::State);
     }
     if (starts == 0)
@@ -92,6 +90,9 @@ void CheckGraph(TitleCheckContext& check, Script& script, const String& section)
             check.Problem(place, text + u" is declared twice");
         }
     }
+
+    for (const String& state : names)
+        CheckScreenMessages(check, script, state, names);
 
     // A number its state has no action for sends the graph to its built-in
     // end state, which ends the title when the graph is the root one.

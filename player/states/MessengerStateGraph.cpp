@@ -46,17 +46,24 @@ MessengerStateGraphScriptStatesEnumerator::MessengerStateGraphScriptStatesEnumer
     records.reserve(100);
 }
 
+bool StateKindOfKey(const String& keyName, StateKind& kind)
+{
+    if (keyName.EqualsNoCase(String(u"StartState")))
+        kind = StateKind::Start;
+    else if (keyName.EqualsNoCase(String(u"EndState")))
+        kind = StateKind::End;
+    else if (keyName.EqualsNoCase(String(u"State")))
+        kind = StateKind::Ordinary;
+    else
+        return false;
+    return true;
+}
+
 bool MessengerStateGraphScriptStatesEnumerator::Key(
     const Script::Key& key, const String&, BasicArray<Fragment>& fragments)
 {
     StateKind kind;
-    if (key.name.EqualsNoCase(String(u"StartState")))
-        kind = StateKind::Start;
-    else if (key.name.EqualsNoCase(String(u"EndState")))
-        kind = StateKind::End;
-    else if (key.name.EqualsNoCase(String(u"State")))
-        kind = StateKind::Ordinary;
-    else
+    if (!StateKindOfKey(key.name, kind))
         return true;
     if (fragments.empty()) {
         failed = true;

@@ -12,6 +12,10 @@ namespace KOLVO {
 
 class MessengerState;
 
+// The kind of state a key of a graph section lists: "StartState",
+// "EndState" or "State" (letter case aside); false for any other key.
+bool StateKindOfKey(const String& keyName, StateKind& kind);
+
 // Collects the state keys of a graph section in key order; a state key
 // without a value stops the walk as failed.
 class MessengerStateGraphScriptStatesEnumerator : public Script::KeyEnumerator {

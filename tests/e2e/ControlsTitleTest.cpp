@@ -149,6 +149,7 @@ TEST(ControlsTitle, SpoiltCopiesEndWithOneClearLine)
             "Missing.bmp" },
         { "a missing font cache", "Fonts = Fonts", "Fonts = NoCache", "" },
         { "a control inside itself", "Text = Controls", "Text = Controls\nControl = Heading", "Heading" },
+        { "a message to nobody", "OpenAction = Message(Clock(Start))", "OpenAction = Message(Clok(Start))", "Clok" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

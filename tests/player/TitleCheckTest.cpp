@@ -498,3 +498,51 @@ TEST(TitleCheck, TextKeysEachLanguageLacks)
             "is chosen",
         });
 }
+
+// The names a screen's actions send to are looked up as the player looks
+// them up from the screen; a name nothing answers fails the action, which
+// keeps an opening screen from being entered. The clean cases are names
+// that reach something, or that are only known at play time.
+TEST(TitleCheck, MessagesToNamesNothingAnswers)
+{
+    const std::string graph = "[Main]\nClass = StateGraph\nStartState = Menu\nState = Other\n"
+                              "Action = Menu, 0, Other\nAction = Other, 0, Menu\n[Other]\nClass = State\n"
+                              "[Menu]\nClass = NavigationState\nControl = Panel\n";
+    // After the screen's action: its controls, and a top-level control "Help".
+    const std::string screen = "\n[Panel]\nClass = Control\nControl = Knob\nAugmentation = Hide\n"
+                               "[Knob]\nClass = Control\n[Hide]\nClass = HideOnEscAugmentation\n"
+                               "[Viewport]\nClass = Viewport\nCursor = Pointer\nControl = Help\n"
+                               "[Pointer]\nClass = DravikCursor\n[Fonts]\nClass = FontCache\n[Help]\nClass = Control\n";
+    const struct {
+        const char* action;
+        const char* problem;
+    } cases[] = {
+        { "OpenAction = Message(Panel(Show))", "" },
+        { "OpenAction = Message(Hide(Show), panel:knob(Show), ^Help(Show), :Other(Show), (Clicked))", "" },
+        { "OpenAction = Message(Parent(Show)), Subscribe(Panel), Unsubscribe", "" },
+        { "OpenAction = Message(@Target(Vars), %Panel(Attribute(To)))", "" },
+        { "OpenAction = Message(Pannel(Show))",
+            "OpenAction: Message names \"Pannel\", which the screen \"Menu\" does not reach: the screen cannot be "
+            "entered" },
+        { "OpenAction = Message(Knob(Show))", "Message names \"Knob\"" },
+        { "OpenAction = Message(Panel:Hide(Show))", "Message names \"Panel:Hide\"" },
+        { "OpenAction = Message(^Panel(Show))", "Message names \"^Panel\"" },
+        { "OpenAction = Message(:Nowhere(Show))", "Message names \":Nowhere\"" },
+        { "OpenAction = If(Tag(x), Message(Gone(Show)))", "Message names \"Gone\"" },
+        { "CloseAction = Subscribe(Nobody)",
+            "CloseAction: Subscribe names \"Nobody\", which the screen \"Menu\" does not reach: the graph ends at its "
+            "built-in end state" },
+        { "OnMessage = Message(Panel), Message(Gone(Show))",
+            "OnMessage: Message names \"Gone\", which the screen \"Menu\" does not reach: the action fails" },
+        { "OnMessage = Gone(Panel), Message(Panel(Show))", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::string start = "[App]\nProductName = Sent\nGraph = Main\nFonts = Fonts\n" + graph + c.action + screen;
+        std::vector<std::string> problems = Check({ { "Start.ini", start } });
+        ASSERT_EQ(problems.size(), *c.problem ? 1u : 0u) << (problems.empty() ? "" : problems.front());
+        if (*c.problem) {
+            EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "LocTable.h"
 
+#include "storage/TextLocale.h"
+
 namespace KOLVO::Loc {
 
 namespace {
@@ -13,41 +15,8 @@ char Fold(char c)
 
 uint32_t VersionOf(const std::string& text)
 {
-    // The same reading as the text service's: leading blanks, a sign,
-    // hexadecimal after "0x", octal after "0", and anything past 32 bits or
-    // below zero reads as no version.
-    size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r')))
-        ++at;
-    bool negative = at < text.size() && text[at] == '-';
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        ++at;
-    unsigned base = 10;
-    if (at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) {
-        base = 16;
-        at += 2;
-    } else if (at < text.size() && text[at] == '0') {
-        base = 8;
-    }
-    uint64_t value = 0;
-    for (; at < text.size(); ++at) {
-        char c = text[at];
-        unsigned digit;
-        if (c >= '0' && c <= '9')
-            digit = unsigned(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = unsigned(c - 'A' + 10);
-        else
-            break;
-        if (digit >= base)
-            break;
-        value = value * base + digit;
-        if (value > 0xFFFFFFFFu)
-            return 0;
-    }
-    return negative ? 0 : uint32_t(value);
+    // The version string ends at the first zero byte, so it holds none.
+    return TextLocale::VersionOf(text.c_str());
 }
 
 bool SameKey(const std::string& a, const std::string& b)
