@@ -2,6 +2,7 @@
 
 #include "check/TitleCheckControls.h"
 #include "check/TitleCheckKeys.h"
+#include "media/MediaProbe.h"
 #include "render/BaseBitmap.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
@@ -20,6 +21,22 @@ void CheckFile(TitleCheckContext& check, const TitleCheckContext::Place& place, 
         check.Problem(place,
             place.key + u" names the file " + TitleQuoted(reference.TextString())
                 + u", which is not on the search path");
+}
+
+// A movie or sound the players would not open stops the screen that
+// shows it, as a missing one does.
+void CheckMediaFile(TitleCheckContext& check, const TitleCheckContext::Place& place, const Fragment& reference)
+{
+    if (reference.IsEmpty())
+        return;
+    Path path;
+    String reason;
+    if (!check.ResolveFile(reference, path))
+        CheckFile(check, place, reference);
+    else if (!MediaFileOpens(path, reason))
+        check.Problem(place,
+            place.key + u" names the file " + TitleQuoted(reference.TextString()) + u", which does not open: "
+                + reason);
 }
 
 // A text written Entry(Table.loc) is looked up in that table, for every
@@ -152,12 +169,12 @@ void CheckControl(TitleCheckContext& check, Script& script, const String& sectio
         else if (key.name.EndsWithNoCase(String(u"Text")))
             CheckLocalizedText(check, place, first);
         else if (key.name.EqualsNoCase(String(u"Sound")))
-            CheckFile(check, place, first);
+            CheckMediaFile(check, place, first);
         else if (key.name.EqualsNoCase(String(u"Movie"))) {
-            CheckFile(check, place, first);
+            CheckMediaFile(check, place, first);
             // A candidate of the ambient control gives a weight second.
             if (key.fragments.size() > 1 && className != String(u"AmbientMovieControl"))
-                CheckFile(check, place, key.fragments[1]);
+                CheckMediaFile(check, place, key.fragments[1]);
         }
     }
 }
@@ -170,7 +187,7 @@ void CheckFullscreenMovieState(TitleCheckContext& check, Script& script, const S
         if (!movie && !key.name.EqualsNoCase(String(u"Sound")))
             continue;
         for (size_t i = 0; i < key.fragments.size() && i < (movie ? 2u : 1u); ++i)
-            CheckFile(check, place, key.fragments[i]);
+            CheckMediaFile(check, place, key.fragments[i]);
     }
 }
 

@@ -150,6 +150,8 @@ TEST(ControlsTitle, SpoiltCopiesEndWithOneClearLine)
         { "a missing font cache", "Fonts = Fonts", "Fonts = NoCache", "" },
         { "a control inside itself", "Text = Controls", "Text = Controls\nControl = Heading", "Heading" },
         { "a message to nobody", "OpenAction = Message(Clock(Start))", "OpenAction = Message(Clok(Start))", "Clok" },
+        { "a sound that is no sound", "Text = Goodbye",
+            "Text = Goodbye\nControl = Tune\n[Tune]\nClass = SoundControl\nSound = ../Start.ini", "not a media file" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

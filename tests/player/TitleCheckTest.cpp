@@ -328,10 +328,13 @@ TEST(TitleCheck, ViewportSizes)
     }
 }
 
-// Movie and sound files of the movie state and the media controls; an
-// ambient candidate's second value is its weight, not a file.
+// Movie and sound files of the movie state and the media controls, which
+// must be there and open as the players open them; an ambient candidate's
+// second value is its weight, not a file.
 TEST(TitleCheck, MoviesAndSounds)
 {
+    std::string movie = ReadText(SourcePath("tests/titles/Media/data/frames.mov"));
+    std::string sound = ReadText(SourcePath("tests/titles/Media/data/pcm16.wav"));
     ExpectProblems(Check({ { "Start.ini",
                                std::string(kApp)
                                    + "[Main]\nClass = StateGraph\nStartState = Film\nState = Show\n" // 6-9
@@ -341,14 +344,19 @@ TEST(TitleCheck, MoviesAndSounds)
                                      "[Clip]\nClass = MovieControl\nMovie = Intro.mov, Music.wav\nMovie = No.mov\n"
                                      // 17-20
                                      "[Ambient]\nClass = AmbientMovieControl\nMovie = Intro.mov, 3\n" // 21-23
-                                     "[Tune]\nClass = SoundControl\nSound = Silence.wav\n" }, // 24-26
-                       { "Scripts/Intro.mov", "" }, { "Scripts/Music.wav", "" } }),
+                                     "[Tune]\nClass = SoundControl\nSound = Silence.wav\nSound = Empty.wav\n"
+                                     // 24-27
+                                     "Sound = Text.wav\n" }, // 28
+                       { "Scripts/Intro.mov", movie }, { "Scripts/Music.wav", sound }, { "Scripts/Empty.wav", "" },
+                       { "Scripts/Text.wav", "RIFF, but only in name" } }),
         {
             "Start.ini:10: the movie state moves on with action 0, which the graph \"Main\" does not declare",
             "Start.ini:12: Movie names the file \"Lost.wav\", which is not on the search path",
             "Start.ini:13: Sound names the file \"Gone.wav\", which is not on the search path",
             "Start.ini:20: Movie names the file \"No.mov\", which is not on the search path",
             "Start.ini:26: Sound names the file \"Silence.wav\", which is not on the search path",
+            "Start.ini:27: Sound names the file \"Empty.wav\", which does not open: not a media file",
+            "Start.ini:28: Sound names the file \"Text.wav\", which does not open: not a media file",
         });
 }
 

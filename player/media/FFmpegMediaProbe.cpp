@@ -1,0 +1,29 @@
+#include "media/MediaProbe.h"
+
+#include "media/FFmpegMediaFile.h"
+#include "media/FileMediaSource.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace KOLVO {
+
+bool MediaFileOpens(const Path& path, String& reason)
+{
+    RefPointer<MediaSource> source = FileMediaSource::Open(path);
+    if (!source) {
+        reason = String(u"it cannot be read");
+        return false;
+    }
+    // The check starts no media service, which would quiet the library.
+    av_log_set_level(AV_LOG_QUIET);
+    std::string why;
+    if (!FFmpegMediaFile::Open(source.Get(), source->GetName().ToUtf8(), &why)) {
+        reason = String::FromUtf8(why);
+        return false;
+    }
+    return true;
+}
+
+} // namespace KOLVO
