@@ -10,6 +10,7 @@
 #include "script/Script.h"
 #include "states/MessengerStateGraph.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -24,6 +25,33 @@ bool IsStateClass(const String& name)
 {
     return TitleIsOneOf(name, { u"State", u"RecursiveState", u"NavigationState", u"FullscreenMovieState" });
 }
+
+namespace {
+
+// The script action number a state asks for as soon as it is entered: a
+// screen's last "Progress" of its opening actions, or 0 for a movie state
+// with nothing to play; -1 for a state that waits.
+int32_t ImmediateProgress(Script& graphScript, const String& state)
+{
+    Script* script = MessengerFactory::DefiningScript(state, &graphScript);
+    if (!script || !script->FindSection(state))
+        return -1;
+    String className;
+    ReadKey(*script, state, String(u"Class"), className);
+    if (className == String(u"FullscreenMovieState")) {
+        for (const TitleKeyValue& key : TitleKeysOf(*script, state))
+            if (key.name.EqualsNoCase(String(u"Movie")) || key.name.EqualsNoCase(String(u"Sound")))
+                return -1;
+        return 0;
+    }
+    int32_t number = -1;
+    for (const TitleProgressRequest& request : TitleProgressRequests(graphScript, state))
+        if (request.place.key.EqualsNoCase(String(u"OpenAction")))
+            number = int32_t(request.number);
+    return number;
+}
+
+} // namespace
 
 // The checks of the state graph classes: the state list, "AutoAction" and
 // "Action", as the graph's build reads them.
@@ -58,7 +86,7 @@ void CheckGraph(TitleCheckContext& check, Script& script, const String& section)
             { &script, section, String(), 0 }, String(u"the graph ") + TitleQuoted(section) + u" has no StartState");
 
     std::map<int32_t, String> autoTargets;
-    std::set<std::pair<String, int32_t>> actions;
+    std::map<std::pair<String, int32_t>, String> actions;
     for (const TitleKeyValue& key : keys) {
         bool isAuto = key.name.EqualsNoCase(String(u"AutoAction"));
         if (!isAuto && !key.name.EqualsNoCase(String(u"Action")))
@@ -82,7 +110,7 @@ void CheckGraph(TitleCheckContext& check, Script& script, const String& section)
                     + u", which is not a state of the graph");
         }
         if (isAuto ? !autoTargets.emplace(number, TitleLower(to)).second
-                   : !actions.insert({ TitleLower(from), number }).second) {
+                   : !actions.emplace(std::make_pair(TitleLower(from), number), TitleLower(to)).second) {
             String text = key.name + u" ";
             if (!isAuto)
                 text += TitleQuoted(from) + u", ";
@@ -109,6 +137,42 @@ void CheckGraph(TitleCheckContext& check, Script& script, const String& section)
                 text + u", which the graph " + TitleQuoted(section)
                     + u" does not declare from this state: the graph would end at its built-in end state");
         }
+    }
+
+    // States that move on as soon as they are entered, where to.
+    std::map<String, String> next, written;
+    for (const String& state : names) {
+        written[TitleLower(state)] = state;
+        int32_t number = ImmediateProgress(script, state);
+        if (number < 0)
+            continue;
+        auto own = actions.find({ TitleLower(state), number });
+        auto automatic = autoTargets.find(number);
+        if (own != actions.end())
+            next[TitleLower(state)] = own->second;
+        else if (automatic != autoTargets.end() && automatic->second != TitleLower(state))
+            next[TitleLower(state)] = automatic->second;
+    }
+    // A circle of them moves the graph for ever within one update.
+    std::set<String> reported;
+    for (const String& first : names) {
+        std::vector<String> path;
+        String at = TitleLower(first);
+        while (next.count(at) && std::find(path.begin(), path.end(), at) == path.end()) {
+            path.push_back(at);
+            at = next[at];
+        }
+        auto loop = std::find(path.begin(), path.end(), at);
+        if (loop == path.end() || reported.count(*std::min_element(loop, path.end())))
+            continue;
+        reported.insert(*std::min_element(loop, path.end()));
+        String circle;
+        for (auto link = loop; link != path.end(); ++link)
+            circle += TitleQuoted(written[*link]) + u" > ";
+        check.Problem({ &script, section, String(), 0 },
+            String(u"the states ") + circle + TitleQuoted(written[at])
+                + u" move on as soon as they are entered, round in a circle: the graph would run away and end at its "
+                  u"built-in end state");
     }
 }
 

@@ -554,3 +554,39 @@ TEST(TitleCheck, MessagesToNamesNothingAnswers)
         }
     }
 }
+
+// States that move on as soon as they are entered, round in a circle, move
+// the graph for ever within one update: the player gives up on them at its
+// built-in end state. A chain that comes to a state that waits is fine.
+TEST(TitleCheck, StatesThatMoveOnInACircle)
+{
+    const std::string states = "[A]\nClass = NavigationState\nOpenAction = SetVar(Seen(A), 1), Progress\n"
+                               "[B]\nClass = NavigationState\nOpenAction = Progress(2)\n"
+                               "[Film]\nClass = FullscreenMovieState\n"
+                               "[Rest]\nClass = NavigationState\nOpenAction = If(Tag(x), Progress)\n";
+    const struct {
+        const char* actions;
+        const char* circle;
+    } cases[] = {
+        { "Action = A, 0, B\nAction = B, 2, A\n",
+            "the states \"A\" > \"B\" > \"A\" move on as soon as they are entered" },
+        { "Action = A, 0, Film\nAction = Film, 0, A\nAction = B, 2, A\n", "the states \"A\" > \"Film\" > \"A\"" },
+        { "AutoAction = 0, Film\nAction = Film, 0, B\nAction = B, 2, A\n", "\"A\" > \"Film\" > \"B\" > \"A\"" },
+        { "Action = A, 0, B\nAction = B, 2, Rest\nAction = Rest, 0, A\nAction = Film, 0, A\n", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actions);
+        std::vector<std::string> problems = Check({ { "Start.ini",
+            std::string(kApp) + "[Main]\nClass = StateGraph\nStartState = A\nState = B\nState = Film\nState = Rest\n"
+                + c.actions + states } });
+        std::vector<std::string> circles;
+        for (const std::string& problem : problems)
+            if (problem.find("round in a circle") != std::string::npos)
+                circles.push_back(problem);
+        ASSERT_EQ(circles.size(), *c.circle ? 1u : 0u) << (circles.empty() ? "" : circles.front());
+        if (*c.circle) {
+            EXPECT_NE(circles.front().find(c.circle), std::string::npos) << circles.front();
+            EXPECT_EQ(circles.front().rfind("Start.ini:6: ", 0), 0u) << circles.front();
+        }
+    }
+}
