@@ -193,6 +193,15 @@ TEST_F(PlayerProgramTest, AMissingFolderIsNamedWhenALaterScreenStops)
     EXPECT_NE(run.err.find("built-in end state after: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Picture.bmp"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("the folder \"Gone\" of SearchPath is not there"), std::string::npos) << run.err;
+
+    // The check names both, the file as the problem.
+    Outcome check = Play("--check " + start);
+    EXPECT_EQ(check.code, 1) << check.out;
+    EXPECT_NE(check.out.find(":24: Bitmap names the file \"Picture.bmp\", which is not on the search path"),
+        std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find(":3: warning: the folder \"Gone\" of SearchPath is not there"), std::string::npos)
+        << check.out;
 }
 
 TEST_F(PlayerProgramTest, SecondCopyIsRefused)

@@ -27,7 +27,7 @@ compares their keys.
   loctable diff A.loc B.loc
       Lists the keys one table has and the other lacks, as "only in A.loc:
       KEY": what a translation still has to do.
-  loctable --help | --version
+  loctable -h | --help | -V | --version
 
 Lines of the text that start with "#" keep what the table's bytes need
 besides its keys: "#version TEXT" (the version as written), "#codepage N",
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
         std::fputs(kUsageText, stdout);
         return KOLVO::Loc::kSuccess;
     }
-    if (command == "--version") {
+    if (command == "--version" || command == "-V") {
         std::puts("loctable 0.1.0");
         return KOLVO::Loc::kSuccess;
     }
