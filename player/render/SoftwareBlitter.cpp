@@ -1,6 +1,7 @@
 #include "render/SoftwareBlitter.h"
 
 #include "codecs/PixelFormat.h"
+#include "render/BlitRows.h"
 
 #include <cstring>
 #include <vector>
@@ -8,6 +9,12 @@
 namespace KOLVO {
 
 namespace {
+
+const BlitRows*& ActiveRows()
+{
+    static const BlitRows* rows = BlitRowsFor(FastestSimdPath());
+    return rows;
+}
 
 bool Inside(const BitmapInfo& info, const IntRect& r)
 {
@@ -23,131 +30,124 @@ P* Row(const BitmapInfo& info, int32_t y)
 
 // Nearest-neighbour steps: destination pixel i of n takes source pixel
 // floor((i + 0.5) * m / n) of m.
-std::vector<int32_t> Steps(int32_t from, int32_t m, int32_t n)
+int32_t Step(int32_t from, int32_t m, int32_t n, int32_t i)
 {
-    std::vector<int32_t> steps(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
-        steps[size_t(i)] = from + int32_t((int64_t(2 * i + 1) * m) / (int64_t(2) * n));
-    return steps;
+    return from + int32_t((int64_t(2 * i + 1) * m) / (int64_t(2) * n));
+}
+
+// Buffers a stretched blit reuses from one call to the next, so that a frame
+// allocates nothing once they have grown: the source columns of the
+// destination pixels, and one source row gathered at those columns.
+struct StretchScratch {
+    std::vector<int32_t> columns;
+    std::vector<uint32_t> row;
+
+    const int32_t* Columns(int32_t from, int32_t m, int32_t n)
+    {
+        if (columns.size() < size_t(n))
+            columns.resize(size_t(n));
+        for (int32_t i = 0; i < n; ++i)
+            columns[size_t(i)] = Step(from, m, n, i);
+        return columns.data();
+    }
+
+    template<class P>
+    P* Row(int32_t n)
+    {
+        size_t words = (size_t(n) * sizeof(P) + 3) / 4;
+        if (row.size() < words)
+            row.resize(words);
+        return reinterpret_cast<P*>(row.data());
+    }
+};
+
+StretchScratch& Scratch()
+{
+    thread_local StretchScratch scratch;
+    return scratch;
+}
+
+template<class P>
+void Gather(P* out, const P* in, const int32_t* columns, int32_t count)
+{
+    for (int32_t x = 0; x < count; ++x)
+        out[x] = in[columns[x]];
 }
 
 template<class P>
 void CopyRows(const BitmapInfo& target, const IntRect& dest, const BitmapInfo& source, const IntRect& src,
     const uint32_t* key, uint32_t mask)
 {
+    const BlitRows& rows = *ActiveRows();
     int32_t width = dest.Width(), height = dest.Height();
-    bool stretch = width != src.Width() || height != src.Height();
-    if (!stretch && !key) {
-        for (int32_t y = 0; y < height; ++y)
-            std::memcpy(Row<P>(target, dest.top + y) + dest.left, Row<P>(source, src.top + y) + src.left,
-                size_t(width) * sizeof(P));
-        return;
-    }
-    if (!stretch) {
-        auto keyed = P(*key & mask);
+    auto keyed = P(key ? *key & mask : 0);
+    auto keyRow = [&rows](P* out, const P* in, int32_t count, P pixel, P colours) {
+        if constexpr (sizeof(P) == 2)
+            rows.key16(out, in, count, pixel, colours);
+        else
+            rows.key32(out, in, count, pixel, colours);
+    };
+    if (width == src.Width() && height == src.Height()) {
         for (int32_t y = 0; y < height; ++y) {
             P* out = Row<P>(target, dest.top + y) + dest.left;
             const P* in = Row<P>(source, src.top + y) + src.left;
-            for (int32_t x = 0; x < width; ++x)
-                if (P(in[x] & mask) != keyed)
-                    out[x] = in[x];
+            if (key)
+                keyRow(out, in, width, keyed, P(mask));
+            else
+                std::memcpy(out, in, size_t(width) * sizeof(P));
         }
         return;
     }
-    std::vector<int32_t> columns = Steps(src.left, src.Width(), width);
-    std::vector<int32_t> rows = Steps(src.top, src.Height(), height);
+    StretchScratch& scratch = Scratch();
+    const int32_t* columns = scratch.Columns(src.left, src.Width(), width);
+    P* gathered = key ? scratch.Row<P>(width) : nullptr;
     for (int32_t y = 0; y < height; ++y) {
         P* out = Row<P>(target, dest.top + y) + dest.left;
-        const P* in = Row<P>(source, rows[size_t(y)]);
+        const P* in = Row<P>(source, Step(src.top, src.Height(), height, y));
         if (key) {
-            auto keyed = P(*key & mask);
-            for (int32_t x = 0; x < width; ++x) {
-                P pixel = in[columns[size_t(x)]];
-                if (P(pixel & mask) != keyed)
-                    out[x] = pixel;
-            }
+            Gather(gathered, in, columns, width);
+            keyRow(out, gathered, width, keyed, P(mask));
         } else {
-            for (int32_t x = 0; x < width; ++x)
-                out[x] = in[columns[size_t(x)]];
+            Gather(out, in, columns, width);
         }
     }
 }
 
-// dst * (255 - a) / 255, rounded.
-inline uint32_t Scale(uint32_t value, uint32_t inverse)
+template<class P>
+void BlendRows(const BitmapInfo& target, const IntRect& dest, const BitmapInfo& source, const IntRect& src)
 {
-    uint32_t product = value * inverse + 128;
-    return (product + (product >> 8)) >> 8;
-}
-
-inline uint32_t Saturate(uint32_t value)
-{
-    return value > 255 ? 255 : value;
-}
-
-struct Expand565 {
-    uint8_t five[32];
-    uint8_t six[64];
-    Expand565()
-    {
-        for (uint32_t v = 0; v < 32; ++v)
-            five[v] = uint8_t(v * 255 / 31);
-        for (uint32_t v = 0; v < 64; ++v)
-            six[v] = uint8_t(v * 255 / 63);
-    }
-};
-
-const Expand565& Expansion()
-{
-    static const Expand565 table;
-    return table;
-}
-
-inline uint32_t Over32(uint32_t s, uint32_t d)
-{
-    uint32_t a = s >> 24;
-    if (a == 255)
-        return s & 0xFFFFFF;
-    uint32_t inverse = 255 - a;
-    uint32_t r = Saturate(((s >> 16) & 0xFF) + Scale((d >> 16) & 0xFF, inverse));
-    uint32_t g = Saturate(((s >> 8) & 0xFF) + Scale((d >> 8) & 0xFF, inverse));
-    uint32_t b = Saturate((s & 0xFF) + Scale(d & 0xFF, inverse));
-    return r << 16 | g << 8 | b;
-}
-
-inline uint16_t Over16(uint32_t s, uint16_t d, const Expand565& e)
-{
-    uint32_t a = s >> 24;
-    uint32_t inverse = 255 - a;
-    uint32_t r = Saturate(((s >> 16) & 0xFF) + Scale(e.five[d >> 11], inverse));
-    uint32_t g = Saturate(((s >> 8) & 0xFF) + Scale(e.six[(d >> 5) & 0x3F], inverse));
-    uint32_t b = Saturate((s & 0xFF) + Scale(e.five[d & 0x1F], inverse));
-    return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
-
-template<class P, class F>
-void BlendRows(const BitmapInfo& target, const IntRect& dest, const BitmapInfo& source, const IntRect& src, F&& over)
-{
+    const BlitRows& rows = *ActiveRows();
     int32_t width = dest.Width(), height = dest.Height();
-    bool stretch = width != src.Width() || height != src.Height();
-    std::vector<int32_t> columns, rows;
-    if (stretch) {
-        columns = Steps(src.left, src.Width(), width);
-        rows = Steps(src.top, src.Height(), height);
+    auto blendRow = [&rows](P* out, const uint32_t* in, int32_t count) {
+        if constexpr (sizeof(P) == 2)
+            rows.blend16(out, in, count);
+        else
+            rows.blend32(out, in, count);
+    };
+    if (width == src.Width() && height == src.Height()) {
+        for (int32_t y = 0; y < height; ++y)
+            blendRow(Row<P>(target, dest.top + y) + dest.left, Row<uint32_t>(source, src.top + y) + src.left, width);
+        return;
     }
+    StretchScratch& scratch = Scratch();
+    const int32_t* columns = scratch.Columns(src.left, src.Width(), width);
+    uint32_t* gathered = scratch.Row<uint32_t>(width);
     for (int32_t y = 0; y < height; ++y) {
-        P* out = Row<P>(target, dest.top + y) + dest.left;
-        const uint32_t* in = Row<uint32_t>(source, stretch ? rows[size_t(y)] : src.top + y);
-        for (int32_t x = 0; x < width; ++x) {
-            uint32_t pixel = in[stretch ? columns[size_t(x)] : src.left + x];
-            if ((pixel >> 24) == 0 && (pixel & 0xFFFFFF) == 0)
-                continue;
-            out[x] = over(pixel, out[x]);
-        }
+        Gather(gathered, Row<uint32_t>(source, Step(src.top, src.Height(), height, y)), columns, width);
+        blendRow(Row<P>(target, dest.top + y) + dest.left, gathered, width);
     }
 }
 
 } // namespace
+
+bool SoftwareBlitter::UsePath(SimdPath path)
+{
+    const BlitRows* rows = BlitRowsFor(path);
+    if (!rows)
+        return false;
+    ActiveRows() = rows;
+    return true;
+}
 
 bool SoftwareBlitter::CanDrawInto(uint32_t format)
 {
@@ -167,20 +167,14 @@ bool SoftwareBlitter::Fill(const BitmapInfo& target, const IntRect& rect, uint32
 {
     if (!CanDrawInto(target.format) || !Inside(target, rect))
         return false;
+    const BlitRows& rows = *ActiveRows();
     int32_t width = rect.Width();
     if (BitsPerPixel(target.format) == 16) {
-        auto value = uint16_t(pixel);
-        for (int32_t y = rect.top; y < rect.bottom; ++y) {
-            uint16_t* out = Row<uint16_t>(target, y) + rect.left;
-            for (int32_t x = 0; x < width; ++x)
-                out[x] = value;
-        }
+        for (int32_t y = rect.top; y < rect.bottom; ++y)
+            rows.fill16(Row<uint16_t>(target, y) + rect.left, width, uint16_t(pixel));
     } else {
-        for (int32_t y = rect.top; y < rect.bottom; ++y) {
-            uint32_t* out = Row<uint32_t>(target, y) + rect.left;
-            for (int32_t x = 0; x < width; ++x)
-                out[x] = pixel;
-        }
+        for (int32_t y = rect.top; y < rect.bottom; ++y)
+            rows.fill32(Row<uint32_t>(target, y) + rect.left, width, pixel);
     }
     return true;
 }
@@ -203,14 +197,12 @@ bool SoftwareBlitter::Blend(const BitmapInfo& target, const IntRect& dest, const
     if (!CanDrawInto(target.format) || source.format != kPixelFormatARGB8888 || !Inside(target, dest)
         || !Inside(source, src))
         return false;
-    if (target.format == kPixelFormatRGB565) {
-        const Expand565& e = Expansion();
-        BlendRows<uint16_t>(target, dest, source, src, [&e](uint32_t s, uint16_t d) { return Over16(s, d, e); });
-    } else if (target.format == kPixelFormatXRGB8888) {
-        BlendRows<uint32_t>(target, dest, source, src, [](uint32_t s, uint32_t d) { return Over32(s, d); });
-    } else {
+    if (target.format == kPixelFormatRGB565)
+        BlendRows<uint16_t>(target, dest, source, src);
+    else if (target.format == kPixelFormatXRGB8888)
+        BlendRows<uint32_t>(target, dest, source, src);
+    else
         return false;
-    }
     return true;
 }
 

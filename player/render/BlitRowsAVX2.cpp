@@ -1,0 +1,169 @@
+// The blitter's rows on AVX2, chosen at run time where the processor has it.
+// Each function carries the instruction set itself, so the file builds with
+// the project's flags and nothing runs it on a processor without AVX2.
+#include "render/BlitRows.h"
+#include "render/BlitRowsPixel.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#define KOLVO_AVX2 __attribute__((target("avx2")))
+
+namespace KOLVO {
+
+namespace {
+
+KOLVO_AVX2 inline __m256i Load(const void* p)
+{
+    return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+}
+
+KOLVO_AVX2 inline void Store(void* p, __m256i value)
+{
+    _mm256_storeu_si256(static_cast<__m256i*>(p), value);
+}
+
+KOLVO_AVX2 inline __m256i Select(__m256i keep, __m256i kept, __m256i other)
+{
+    return _mm256_blendv_epi8(other, kept, keep);
+}
+
+KOLVO_AVX2 inline __m256i Scale(__m256i value, __m256i inverse)
+{
+    __m256i product = _mm256_add_epi16(_mm256_mullo_epi16(value, inverse), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(product, _mm256_srli_epi16(product, 8)), 8);
+}
+
+KOLVO_AVX2 void Fill16(uint16_t* out, int32_t count, uint16_t pixel)
+{
+    __m256i wide = _mm256_set1_epi16(int16_t(pixel));
+    int32_t x = 0;
+    for (; x + 16 <= count; x += 16)
+        Store(out + x, wide);
+    for (; x < count; ++x)
+        out[x] = pixel;
+}
+
+KOLVO_AVX2 void Fill32(uint32_t* out, int32_t count, uint32_t pixel)
+{
+    __m256i wide = _mm256_set1_epi32(int32_t(pixel));
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8)
+        Store(out + x, wide);
+    for (; x < count; ++x)
+        out[x] = pixel;
+}
+
+KOLVO_AVX2 void Key16(uint16_t* out, const uint16_t* in, int32_t count, uint16_t key, uint16_t mask)
+{
+    __m256i wideKey = _mm256_set1_epi16(int16_t(key)), wideMask = _mm256_set1_epi16(int16_t(mask));
+    int32_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        __m256i s = Load(in + x);
+        __m256i keyed = _mm256_cmpeq_epi16(_mm256_and_si256(s, wideMask), wideKey);
+        Store(out + x, Select(keyed, Load(out + x), s));
+    }
+    BlitPixel::Key(out + x, in + x, count - x, key, mask);
+}
+
+KOLVO_AVX2 void Key32(uint32_t* out, const uint32_t* in, int32_t count, uint32_t key, uint32_t mask)
+{
+    __m256i wideKey = _mm256_set1_epi32(int32_t(key)), wideMask = _mm256_set1_epi32(int32_t(mask));
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        __m256i s = Load(in + x);
+        __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(s, wideMask), wideKey);
+        Store(out + x, Select(keyed, Load(out + x), s));
+    }
+    BlitPixel::Key(out + x, in + x, count - x, key, mask);
+}
+
+KOLVO_AVX2 void Blend32(uint32_t* out, const uint32_t* in, int32_t count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    int32_t x = 0;
+    // The unpacks and the pack work within each 128-bit half alike, so the
+    // pixels come back in their order.
+    for (; x + 8 <= count; x += 8) {
+        __m256i s = Load(in + x);
+        __m256i d = Load(out + x);
+        __m256i inverse = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(s, 24));
+        inverse = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
+        __m256i low = _mm256_add_epi16(_mm256_unpacklo_epi8(s, zero),
+            Scale(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(inverse, inverse)));
+        __m256i high = _mm256_add_epi16(_mm256_unpackhi_epi8(s, zero),
+            Scale(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(inverse, inverse)));
+        __m256i blended = _mm256_and_si256(_mm256_packus_epi16(low, high), colour);
+        Store(out + x, Select(_mm256_cmpeq_epi32(s, zero), d, blended));
+    }
+    BlitPixel::Blend32(out + x, in + x, count - x);
+}
+
+// Sixteen 32-bit lanes narrowed to 16 bits in their order: the pack
+// interleaves the halves of its two inputs, the permute puts them back.
+KOLVO_AVX2 inline __m256i Narrow(__m256i first, __m256i second)
+{
+    return _mm256_permute4x64_epi64(_mm256_packs_epi32(first, second), 0xD8);
+}
+
+template<int Shift>
+KOLVO_AVX2 inline __m256i Channel(__m256i first, __m256i second)
+{
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    return Narrow(_mm256_and_si256(_mm256_srli_epi32(first, Shift), byte),
+        _mm256_and_si256(_mm256_srli_epi32(second, Shift), byte));
+}
+
+KOLVO_AVX2 void Blend16(uint16_t* out, const uint32_t* in, int32_t count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    int32_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        __m256i s0 = Load(in + x);
+        __m256i s1 = Load(in + x + 8);
+        __m256i d = Load(out + x);
+        __m256i inverse = _mm256_sub_epi16(full, Channel<24>(s0, s1));
+        __m256i r5 = _mm256_srli_epi16(d, 11);
+        __m256i g6 = _mm256_and_si256(_mm256_srli_epi16(d, 5), _mm256_set1_epi16(0x3F));
+        __m256i b5 = _mm256_and_si256(d, _mm256_set1_epi16(0x1F));
+        __m256i r8 = _mm256_srli_epi16(_mm256_mullo_epi16(r5, _mm256_set1_epi16(2106)), 8);
+        __m256i g8 = _mm256_add_epi16(
+            _mm256_slli_epi16(g6, 2), _mm256_srli_epi16(_mm256_mullo_epi16(g6, _mm256_set1_epi16(49)), 10));
+        __m256i b8 = _mm256_srli_epi16(_mm256_mullo_epi16(b5, _mm256_set1_epi16(2106)), 8);
+        __m256i r = _mm256_min_epi16(_mm256_add_epi16(Channel<16>(s0, s1), Scale(r8, inverse)), full);
+        __m256i g = _mm256_min_epi16(_mm256_add_epi16(Channel<8>(s0, s1), Scale(g8, inverse)), full);
+        __m256i b = _mm256_min_epi16(_mm256_add_epi16(Channel<0>(s0, s1), Scale(b8, inverse)), full);
+        __m256i packed = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_srli_epi16(r, 3), 11),
+                                             _mm256_slli_epi16(_mm256_srli_epi16(g, 2), 5)),
+            _mm256_srli_epi16(b, 3));
+        __m256i clear = Narrow(_mm256_cmpeq_epi32(s0, zero), _mm256_cmpeq_epi32(s1, zero));
+        Store(out + x, Select(clear, d, packed));
+    }
+    BlitPixel::Blend16(out + x, in + x, count - x);
+}
+
+const BlitRows kAVX2 { Fill16, Fill32, Key16, Key32, Blend16, Blend32 };
+
+} // namespace
+
+const BlitRows* AVX2BlitRows()
+{
+    return &kAVX2;
+}
+
+} // namespace KOLVO
+
+#else
+
+namespace KOLVO {
+
+const BlitRows* AVX2BlitRows()
+{
+    return nullptr;
+}
+
+} // namespace KOLVO
+
+#endif
