@@ -742,46 +742,49 @@ void BaseControlManager::Invalidate(const Rect& rect)
     m_dirty.Merge();
 }
 
-void BaseControlManager::Collect(
-    BaseControlBody* body, Region& uncovered, const Rect& area, BasicArray<FrontToBackDrawRecord>& records)
+// The shown part is worked out only after the children are collected and is
+// used up before returning, so one region serves every level.
+void BaseControlManager::Collect(BaseControlBody* body, const Rect& area)
 {
     for (BaseControlBody* child = body->FirstChild(); child; child = child->Next()) {
         Rect absolute = child->GetAbsoluteRect();
         if (child->IsShown() && Intersects(absolute, area))
-            Collect(child, uncovered, Intersection(area, absolute), records);
+            Collect(child, Intersection(area, absolute));
     }
-    Region shown = uncovered.Intersect(area);
-    if (shown.IsEmpty())
+    m_uncovered.IntersectInto(area, m_shown);
+    if (m_shown.IsEmpty())
         return;
     if (!body->IsTransparent())
-        uncovered.Subtract(shown);
+        m_uncovered.Subtract(m_shown);
     Point origin = body->GetAbsoluteRect().TopLeft();
-    for (const Rect& part : shown)
-        records.push_back({ body, part.Offset({ -origin.x, -origin.y }) });
+    for (const Rect& part : m_shown)
+        m_records.push_back({ body, part.Offset({ -origin.x, -origin.y }) });
 }
 
 Rect BaseControlManager::DrawDirtyRegion()
 {
     ObjectLock guard(*this);
-    Region dirty;
-    std::swap(dirty, m_dirty);
+    // What is invalidated while drawing goes into the next frame's region.
+    m_drawing.Clear();
+    m_drawing.Swap(m_dirty);
     Rect screen = ScreenRect();
-    Rect drawn = Intersection(dirty.Bounds(), screen);
+    Rect drawn = Intersection(m_drawing.Bounds(), screen);
     BaseControlBody* root = RootBody();
-    BasicArray<FrontToBackDrawRecord> records;
-    while (!dirty.IsEmpty()) {
-        Rect clip = Intersection(dirty.At(0), screen);
-        dirty.EraseAt(0);
+    for (const Rect& member : m_drawing) {
+        Rect clip = Intersection(member, screen);
         if (clip.IsEmpty() || !root)
             continue;
-        Region uncovered(clip);
-        Collect(root, uncovered, clip, records);
-        while (!records.empty()) {
-            FrontToBackDrawRecord record = records.back();
-            records.pop_back();
+        m_uncovered.Clear();
+        m_uncovered.Add(clip);
+        m_records.clear();
+        Collect(root, clip);
+        while (!m_records.empty()) {
+            FrontToBackDrawRecord record = m_records.back();
+            m_records.pop_back();
             record.body->Draw(record.rect);
         }
     }
+    m_drawing.Clear();
     return drawn;
 }
 

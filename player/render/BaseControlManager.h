@@ -120,8 +120,7 @@ protected:
 
 private:
     BaseControlBody* BodyAt(BaseControlBody* body, Point point);
-    void Collect(
-        BaseControlBody* body, Region& uncovered, const Rect& area, BasicArray<FrontToBackDrawRecord>& records);
+    void Collect(BaseControlBody* body, const Rect& area);
     bool VisitBody(BaseControlBody* body, ControlBodyVisitor& visitor);
     void PointerMove(Point point);
     RefPointer<Control> MakeLayer(Control* parent);
@@ -147,6 +146,14 @@ private:
     RefPointer<BaseControlManagerUpdater> m_updater;
     BaseControlManagerMessageQueue* m_queue { nullptr };
     Region m_dirty;
+    // The draw pass's working sets, kept from frame to frame so that a frame
+    // allocates nothing: the region being drawn (swapped with the dirty one),
+    // the part of the current rect not yet covered, the part a body shows,
+    // and the draw records.
+    Region m_drawing;
+    Region m_uncovered;
+    Region m_shown;
+    BasicArray<FrontToBackDrawRecord> m_records;
     // Every body made for this manager, told when the manager goes.
     BasicSet<BaseControlBody*> m_bodies;
 };

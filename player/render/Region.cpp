@@ -1,20 +1,19 @@
 #include "render/Region.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace KOLVO {
 
 namespace {
 
-// Appends the parts of q outside cut: the bands above, left of, right of and
+// Emits the parts of q outside cut: the bands above, left of, right of and
 // below it.
 template<class F>
 void ForEachBandOutside(const Rect& q, const Rect& cut, F&& emit)
 {
     float t = std::max(q.top, cut.top);
     float b = std::min(q.bottom, cut.bottom);
-    Rect bands[4] = {
+    const Rect bands[4] = {
         { q.left, q.top, q.right, t },
         { q.left, t, std::max(q.left, cut.left), b },
         { std::min(q.right, cut.right), t, q.right, b },
@@ -25,40 +24,74 @@ void ForEachBandOutside(const Rect& q, const Rect& cut, F&& emit)
             emit(band);
 }
 
+bool SameCorner(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left;
+}
+
 } // namespace
+
+void Region::Insert(const Rect& rect)
+{
+    if (rect.IsEmpty())
+        return;
+    auto at = std::lower_bound(m_rects.begin(), m_rects.end(), rect, RectLess());
+    if (at != m_rects.end() && SameCorner(*at, rect))
+        return;
+    m_rects.insert(at, rect);
+}
+
+// Members are disjoint, so no two share a corner and the order is total:
+// sorting gives the array that inserting one by one would have given.
+void Region::Sort()
+{
+    std::sort(m_rects.begin(), m_rects.end(), RectLess());
+    m_rects.erase(std::unique(m_rects.begin(), m_rects.end(), SameCorner), m_rects.end());
+}
 
 void Region::Add(const Rect& rect)
 {
     if (rect.IsEmpty())
         return;
-    for (auto it = m_rects.begin(); it != m_rects.end();) {
-        const Rect member = *it;
+    for (size_t i = 0; i < m_rects.size();) {
+        const Rect member = m_rects[i];
         if (!Intersects(member, rect)) {
-            ++it;
+            ++i;
             continue;
         }
         if (Contains(rect, member)) {
-            it = m_rects.erase(it);
+            m_rects.erase(m_rects.begin() + ptrdiff_t(i));
             continue;
         }
         ForEachBandOutside(rect, member, [this](const Rect& band) { Add(band); });
         return;
     }
-    m_rects.insert(rect);
+    // Nothing left intersects the rect, so no member has its corner.
+    m_rects.insert(std::lower_bound(m_rects.begin(), m_rects.end(), rect, RectLess()), rect);
 }
 
 void Region::Subtract(const Rect& rect)
 {
     if (rect.IsEmpty())
         return;
-    BasicArray<Rect> hit;
-    for (const Rect& member : m_rects)
-        if (Intersects(member, rect))
-            hit.push_back(member);
-    for (const Rect& member : hit) {
-        m_rects.erase(member);
-        ForEachBandOutside(member, rect, [this](const Rect& band) { Insert(band); });
+    // The members the rect misses stay in place; each member it hits gives
+    // way to its bands outside the rect, appended and sorted in afterwards.
+    size_t kept = 0, count = m_rects.size();
+    bool hit = false;
+    for (size_t i = 0; i < count; ++i) {
+        const Rect member = m_rects[i];
+        if (!Intersects(member, rect)) {
+            m_rects[kept++] = member;
+            continue;
+        }
+        hit = true;
+        ForEachBandOutside(member, rect, [this](const Rect& band) { m_rects.push_back(band); });
     }
+    if (!hit)
+        return;
+    m_rects.erase(
+        std::copy(m_rects.begin() + ptrdiff_t(count), m_rects.end(), m_rects.begin() + ptrdiff_t(kept)), m_rects.end());
+    Sort();
 }
 
 void Region::Subtract(const Region& other)
@@ -75,9 +108,19 @@ void Region::Subtract(const Region& other)
 Region Region::Intersect(const Rect& rect) const
 {
     Region result;
-    for (const Rect& member : m_rects)
-        result.Insert(Intersection(member, rect));
+    IntersectInto(rect, result);
     return result;
+}
+
+void Region::IntersectInto(const Rect& rect, Region& out) const
+{
+    out.Clear();
+    for (const Rect& member : m_rects) {
+        Rect part = Intersection(member, rect);
+        if (!part.IsEmpty())
+            out.m_rects.push_back(part);
+    }
+    out.Sort();
 }
 
 // Side by side: q, and r at or after q, touching at a vertical edge, with r's
@@ -86,16 +129,16 @@ Region Region::Intersect(const Rect& rect) const
 // would turn into a rect larger than the two, so it is left as it is.
 bool Region::MergeHorizontalPair()
 {
-    for (auto qi = m_rects.begin(); qi != m_rects.end(); ++qi) {
-        const Rect q = *qi;
-        for (auto ri = qi; ri != m_rects.end(); ++ri) {
-            const Rect r = *ri;
+    for (size_t qi = 0; qi < m_rects.size(); ++qi) {
+        const Rect q = m_rects[qi];
+        for (size_t ri = qi + 1; ri < m_rects.size(); ++ri) {
+            const Rect r = m_rects[ri];
             if (r.left != q.right && r.right != q.left)
                 continue;
             if (!(q.top <= r.top && r.top < q.bottom) || r.bottom < q.bottom)
                 continue;
-            m_rects.erase(ri);
-            m_rects.erase(qi);
+            m_rects.erase(m_rects.begin() + ptrdiff_t(ri));
+            m_rects.erase(m_rects.begin() + ptrdiff_t(qi));
             Insert({ q.left, q.top, q.right, r.top });
             Insert({ std::min(q.left, r.left), r.top, std::max(q.right, r.right), q.bottom });
             Insert({ r.left, q.bottom, r.right, r.bottom });
@@ -107,14 +150,14 @@ bool Region::MergeHorizontalPair()
 
 bool Region::MergeVerticalPair()
 {
-    for (auto qi = m_rects.begin(); qi != m_rects.end(); ++qi) {
-        const Rect q = *qi;
-        for (auto ri = qi; ri != m_rects.end(); ++ri) {
-            const Rect r = *ri;
+    for (size_t qi = 0; qi < m_rects.size(); ++qi) {
+        const Rect q = m_rects[qi];
+        for (size_t ri = qi + 1; ri < m_rects.size(); ++ri) {
+            const Rect r = m_rects[ri];
             if (q.left != r.left || q.right != r.right || q.bottom != r.top)
                 continue;
-            m_rects.erase(ri);
-            m_rects.erase(qi);
+            m_rects.erase(m_rects.begin() + ptrdiff_t(ri));
+            m_rects.erase(m_rects.begin() + ptrdiff_t(qi));
             Insert({ q.left, q.top, r.right, r.bottom });
             return true;
         }
@@ -135,15 +178,10 @@ Rect Region::Bounds() const
     return bounds;
 }
 
-const Rect& Region::At(size_t index) const
-{
-    return *std::next(m_rects.begin(), ptrdiff_t(index));
-}
-
 void Region::EraseAt(size_t index)
 {
     if (index < m_rects.size())
-        m_rects.erase(std::next(m_rects.begin(), ptrdiff_t(index)));
+        m_rects.erase(m_rects.begin() + ptrdiff_t(index));
 }
 
 } // namespace KOLVO
