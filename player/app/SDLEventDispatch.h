@@ -26,6 +26,12 @@ bool DispatchSDLEvent(const SDL_Event& event);
 void SetSDLFrameHook(std::function<void(uint64_t frame)> hook);
 void RunSDLFrameHook(uint64_t frame);
 
+// Tells the loop that the frame spoke to the window system beyond its
+// events (a picture presented, say): replies read meanwhile may have brought
+// events along, so the next wait looks for them before it sleeps. A wait
+// after a frame that did not costs one system call.
+void NoteWindowSystemTraffic();
+
 // Initialises SDL video (and events) once, with the offscreen driver when
 // the run is headless. False, with SDL's reason in error, when it fails.
 bool InitializeSDLVideo(const char** error = nullptr);

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace KOLVO {
@@ -19,6 +20,13 @@ std::vector<SDLEventHandler*>& Handlers()
 {
     static std::vector<SDLEventHandler*> handlers;
     return handlers;
+}
+
+// Set by whatever spoke to the window system since the loop last waited.
+bool& WindowSystemTraffic()
+{
+    static bool traffic = true;
+    return traffic;
 }
 
 std::function<void(uint64_t)>& FrameHook()
@@ -85,6 +93,7 @@ private:
     void DrainEvents()
     {
         SDL_PumpEvents();
+        WindowSystemTraffic() = true;
         TakeQueuedEvents();
     }
 
@@ -99,6 +108,8 @@ private:
 
     void Dispatch(const SDL_Event& event)
     {
+        // Handlers may answer an event by speaking to the window system.
+        WindowSystemTraffic() = true;
         if (event.type == SDL_WINDOWEVENT && !m_x11Window && UsesX11())
             m_x11Window = event.window.windowID;
         if (event.type == SDL_USEREVENT)
@@ -174,11 +185,12 @@ private:
     }
 
     // True when the wait was made on the X connection. Events pushed by
-    // other threads wait for the next wake; a pump at least twice a second
-    // keeps SDL's own housekeeping (the screen saver) going.
+    // other threads wait for the next wake; a pump every five seconds keeps
+    // SDL's own housekeeping going (it holds the screen saver off every 30 s).
     bool WaitOnX11(int32_t wait)
     {
-        X11Wait result = WaitForX11Input(m_x11Window, int(wait));
+        bool talked = std::exchange(WindowSystemTraffic(), false);
+        X11Wait result = WaitForX11Input(m_x11Window, int(wait), talked);
         if (result == X11Wait::Unavailable) {
             m_x11Window = 0;
             return false;
@@ -208,7 +220,7 @@ private:
         return driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "wayland") == 0);
     }
 
-    static constexpr uint32_t kWakesBetweenPumps = 50;
+    static constexpr uint32_t kWakesBetweenPumps = 500;
 
     bool m_quit { false };
     uint64_t m_frames { 0 };
@@ -243,6 +255,11 @@ bool DispatchSDLEvent(const SDL_Event& event)
             return true;
     }
     return false;
+}
+
+void NoteWindowSystemTraffic()
+{
+    WindowSystemTraffic() = true;
 }
 
 void SetSDLFrameHook(std::function<void(uint64_t)> hook)

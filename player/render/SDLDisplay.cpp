@@ -176,6 +176,7 @@ bool SDLDisplay::Present(const BitmapInfo& backBuffer, const IntRect& rect)
         SDL_RenderCopy(m_renderer, m_texture, &source, &target);
     }
     SDL_RenderPresent(m_renderer);
+    NoteWindowSystemTraffic();
     return true;
 }
 
