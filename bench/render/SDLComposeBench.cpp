@@ -7,13 +7,17 @@
 // surfaces of the same formats, in 16- and 32-bit screens. A frame in which
 // one 64 x 64 button changes is timed against the full redraw, both for the
 // draw pass alone and for the whole frame with the upload and presentation.
-//   bench_render_compose [ROUNDS]
+// The full redraw is also set against a memcpy of the frame, the least any
+// redraw of every pixel costs, and a 64 x 64 per-pixel alpha blit against
+// SDL_BlitSurface blending the same picture.
+//   bench_render_compose [ROUNDS] [plain|SSE2|AVX2]
 #include "app/RunSettings.h"
 #include "codecs/BitmapCodecFactory.h"
 #include "codecs/PixelFormat.h"
 #include "render/Bitmap.h"
 #include "render/Control.h"
 #include "render/ControlBody.h"
+#include "render/SoftwareBlitter.h"
 #include "render/SoftwareControlManager.h"
 #include "render/SoftwareControlManagerFactory.h"
 
@@ -257,11 +261,93 @@ struct Theirs {
     }
 };
 
+// One 64 x 64 alpha picture blended onto the screen, many times a sample:
+// ours through the blitter, SDL's through SDL_BlitSurface with blending.
+struct AlphaBlit {
+    static constexpr int kSide = 64;
+    static constexpr int kBlits = 200;
+    std::vector<uint32_t> premultiplied = std::vector<uint32_t>(size_t(kSide) * kSide);
+    SDL_Surface* argb { nullptr };
+    SDL_Surface* screen { nullptr };
+    std::vector<uint8_t> back;
+    BitmapInfo target;
+    BitmapInfo source;
+
+    bool Build(uint32_t depth)
+    {
+        Piece piece { Kind::Alpha, { 0, 0, kSide, kSide }, 200, 120, 40 };
+        argb = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+        Uint32 format = depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+        screen = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, int(depth == 16 ? 16 : 32), format);
+        if (!argb || !screen)
+            return false;
+        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                // A ramp across with a little of every alpha down the rows.
+                uint32_t value = Argb(piece, (x + y) % kSide, y);
+                std::memcpy(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch + x * 4, &value, 4);
+                uint32_t a = value >> 24;
+                premultiplied[size_t(y * kSide + x)] = a << 24 | ((value >> 16 & 0xFF) * a / 255) << 16
+                    | ((value >> 8 & 0xFF) * a / 255) << 8 | (value & 0xFF) * a / 255;
+            }
+        int bytes = depth == 16 ? 2 : 4;
+        back.assign(size_t(kWidth) * kHeight * size_t(bytes), 0x5A);
+        target.pixels = back.data();
+        target.width = kWidth;
+        target.height = kHeight;
+        target.pitch = kWidth * bytes;
+        target.format = depth == 16 ? kPixelFormatRGB565 : kPixelFormatXRGB8888;
+        source.pixels = reinterpret_cast<uint8_t*>(premultiplied.data());
+        source.width = kSide;
+        source.height = kSide;
+        source.pitch = kSide * 4;
+        source.format = kPixelFormatARGB8888;
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0x5A, 0x5A, 0x5A));
+        return true;
+    }
+    ~AlphaBlit()
+    {
+        if (argb)
+            SDL_FreeSurface(argb);
+        if (screen)
+            SDL_FreeSurface(screen);
+    }
+    // Places spread over the screen, so that neither side blends onto its
+    // own last result alone.
+    static int X(int i) { return (i * 37) % (kWidth - kSide); }
+    static int Y(int i) { return (i * 23) % (kHeight - kSide); }
+    void Ours()
+    {
+        for (int i = 0; i < kBlits; ++i)
+            SoftwareBlitter::Blend(target, { X(i), Y(i), X(i) + kSide, Y(i) + kSide }, source, { 0, 0, kSide, kSide });
+    }
+    void Theirs()
+    {
+        for (int i = 0; i < kBlits; ++i) {
+            SDL_Rect place { X(i), Y(i), kSide, kSide };
+            SDL_BlitSurface(argb, nullptr, screen, &place);
+        }
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 400;
+    if (argc > 2) {
+        const SimdPath paths[] = { SimdPath::Plain, SimdPath::SSE2, SimdPath::AVX2 };
+        bool chosen = false;
+        for (SimdPath path : paths)
+            if (SDL_strcasecmp(argv[2], SimdPathName(path)) == 0)
+                chosen = SoftwareBlitter::UsePath(path);
+        if (!chosen) {
+            std::fprintf(stderr, "bench_render_compose: no such instruction set here: %s\n", argv[2]);
+            return 2;
+        }
+    }
+    std::printf("blitter rows: %s\n", argc > 2 ? argv[2] : SimdPathName(FastestSimdPath()));
     RunSettings::Current().headless = true;
     RunSettings::Current().fixedClock = true;
     if (!RegisterBitmapCodecs())
@@ -319,8 +405,12 @@ int main(int argc, char** argv)
             ours.manager->WriteScreenshot(stem + "-ours.png");
             SDL_SaveBMP(theirs.screen, (stem + "-sdl.bmp").c_str());
         }
-        std::vector<double> ourFull, sdlFull, ourButton, ourFrame, ourButtonFrame;
+        // The frame copied whole, as the anchor of every full redraw.
+        size_t frameBytes = size_t(back.pitch) * size_t(back.height);
+        std::vector<uint8_t> copy(frameBytes);
+        std::vector<double> ourFull, sdlFull, ourButton, ourFrame, ourButtonFrame, copies;
         for (int i = 0; i < rounds; ++i) {
+            copies.push_back(Time([&] { std::memcpy(copy.data(), back.pixels, frameBytes); }));
             ourFull.push_back(Time([&] { ours.FullPass(); }));
             sdlFull.push_back(Time([&] { theirs.FullPass(); }));
             ourButton.push_back(Time([&] { ours.ButtonPass(i); }));
@@ -328,14 +418,35 @@ int main(int argc, char** argv)
             ourButtonFrame.push_back(Time([&] { ours.ButtonFrame(i); }));
         }
         double full = Median(ourFull), sdl = Median(sdlFull), button = Median(ourButton);
-        double frame = Median(ourFrame), buttonFrame = Median(ourButtonFrame);
+        double frame = Median(ourFrame), buttonFrame = Median(ourButtonFrame), memcopy = Median(copies);
+        double copyGoal = depth == 16 ? 5 : 3;
         std::printf("%s, composition of %d bodies, full redraw: ours %.3f ms, SDL blitter %.3f ms, ratio %.2f "
-                    "(goal <= 1.3)\n",
+                    "(goal <= 0.7)\n",
             screen.name, kBodies, full, sdl, full / sdl);
+        std::printf("%s, full redraw against a memcpy of the frame (%.4f ms): ratio %.2f (goal <= %.0f)\n", screen.name,
+            memcopy, full / memcopy, copyGoal);
         std::printf("%s, one 64 x 64 button: draw pass %.4f ms = %.2f%% of a full redraw (goal <= 3%%); "
                     "whole frame with upload and presentation %.3f ms against %.3f ms = %.1f%%\n",
             screen.name, button, 100 * button / full, buttonFrame, frame, 100 * buttonFrame / frame);
-        if (full / sdl > 1.3 || button / full > 0.03)
+        if (full / sdl > 0.7 || full / memcopy > copyGoal || button / full > 0.03)
+            status = 1;
+    }
+    for (uint32_t depth : { 16u, 32u }) {
+        AlphaBlit blit;
+        if (!blit.Build(depth)) {
+            std::fprintf(stderr, "bench_render_compose: cannot make the %u-bit alpha blit\n", depth);
+            return 1;
+        }
+        std::vector<double> ours, theirs;
+        for (int i = 0; i < rounds; ++i) {
+            ours.push_back(Time([&] { blit.Ours(); }));
+            theirs.push_back(Time([&] { blit.Theirs(); }));
+        }
+        double a = Median(ours) / AlphaBlit::kBlits, b = Median(theirs) / AlphaBlit::kBlits;
+        std::printf("%u-bit screen, 64 x 64 per-pixel alpha blit: ours %.2f us, SDL_BlitSurface blending %.2f us, "
+                    "ratio %.2f (goal <= 0.5)\n",
+            depth, a * 1000, b * 1000, a / b);
+        if (a / b > 0.5)
             status = 1;
     }
     return status;

@@ -1,7 +1,8 @@
 // A window with a screen of bodies and nothing to redraw, for a stretch of
 // real time: reports the processor time as a share of the wall time (the
 // goal is below 1%). Headless by default; --window opens a real window on
-// the display (under Xvfb, for instance).
+// the display (under Xvfb, for instance). The steady state, from the second
+// second on, is also given without the start's first frames.
 //   bench_render_idle [SECONDS] [--window]
 #include "app/Application.h"
 #include "app/RunSettings.h"
@@ -22,6 +23,8 @@ using namespace KOLVO;
 
 namespace {
 
+double CpuSeconds();
+
 class StopAfter : public UpdateObserver {
 public:
     explicit StopAfter(uint32_t milliseconds)
@@ -30,11 +33,17 @@ public:
     }
     void Update() override
     {
-        ++ticks;
+        if (++ticks == kSettled) {
+            settledCpu = CpuSeconds();
+            settledWall = std::chrono::steady_clock::now();
+        }
         if (int32_t(TimeGetTime() - m_end) >= 0)
             Application::Instance()->Quit(true);
     }
+    static constexpr uint64_t kSettled = 100;
     uint64_t ticks { 0 };
+    double settledCpu { 0 };
+    std::chrono::steady_clock::time_point settledWall;
 
 private:
     uint32_t m_end;
@@ -93,7 +102,11 @@ int main(int argc, char** argv)
     auto wallStart = std::chrono::steady_clock::now();
     application.Run();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    double cpu = CpuSeconds() - cpuStart;
+    double cpuEnd = CpuSeconds();
+    double cpu = cpuEnd - cpuStart;
+    double settledWall
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - observer->settledWall).count();
+    double settledCpu = cpuEnd - observer->settledCpu;
     observer->Detach();
     controls.clear();
     manager = nullptr;
@@ -101,5 +114,8 @@ int main(int argc, char** argv)
     std::printf("idle %s: %.2f s wall, %.4f s CPU, %.3f%% of wall time (goal < 1%%), %llu frames (%.1f per second)\n",
         window ? "window" : "headless window", wall, cpu, 100.0 * cpu / wall, (unsigned long long)observer->ticks,
         double(observer->ticks) / wall);
+    if (observer->ticks > StopAfter::kSettled)
+        std::printf("idle %s after the first second: %.4f s CPU over %.2f s, %.3f%% (goal <= 0.3%%)\n",
+            window ? "window" : "headless window", settledCpu, settledWall, 100.0 * settledCpu / settledWall);
     return cpu / wall < 0.01 ? 0 : 1;
 }
