@@ -1,7 +1,9 @@
 // Movie playback figures.
 //   bench_media decode FILE     decodes, converts and draws every picture of a
 //                               movie at full speed, against the ffmpeg program
-//                               decoding it with one thread (goal: ratio <= 1.3)
+//                               decoding it with one thread, its start-up (a run
+//                               that stops after the first picture) taken out
+//                               (goal: ratio <= 1.1)
 //   bench_media realtime FILE   plays it at normal speed with the frame loop
 //                               running: late pictures and CPU time (goal: no
 //                               late pictures, below 30% of one core)
@@ -18,6 +20,7 @@
 #include "media/FFmpegTechnology.h"
 #include "media/MediaRegistration.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +31,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace KOLVO;
 
@@ -91,28 +95,49 @@ int Decode(const std::string& file)
     RefPointer<FFmpegMovie> movie = LoadMovie(file);
     if (!movie)
         return 1;
-    Screen screen(technology, *movie);
-    technology.AddPlayback(screen.playback.get());
     // Every frame waits for its picture and the clock moves a frame at a
-    // time, so nothing waits for real time.
+    // time, so nothing waits for real time. The median of three plays.
     FFmpegPlayback::SetWaitForPictures(true);
-    screen.playback->SetPlaying(true);
-    double start = WallSeconds();
-    while (screen.playback->IsPlaying()) {
-        clock.Advance(kFrameMilliseconds);
-        technology.Update();
+    std::vector<double> plays;
+    uint64_t drawn = 0;
+    for (int i = 0; i < 3; ++i) {
+        Screen screen(technology, *movie);
+        technology.AddPlayback(screen.playback.get());
+        screen.playback->SetPlaying(true);
+        double start = WallSeconds();
+        while (screen.playback->IsPlaying()) {
+            clock.Advance(kFrameMilliseconds);
+            technology.Update();
+        }
+        plays.push_back(WallSeconds() - start);
+        technology.RemovePlayback(screen.playback.get());
+        drawn = screen.playback->FramesDrawn();
     }
-    double ours = WallSeconds() - start;
-    technology.RemovePlayback(screen.playback.get());
+    std::sort(plays.begin(), plays.end());
+    double ours = plays[1];
 
-    std::string command
-        = "ffmpeg -hide_banner -loglevel error -nostdin -threads 1 -i '" + file + "' -f null - 2>/dev/null";
-    start = WallSeconds();
-    int status = std::system(command.c_str());
-    double reference = WallSeconds() - start;
-    std::printf("pictures drawn: %llu\n", static_cast<unsigned long long>(screen.playback->FramesDrawn()));
-    std::printf("ours: %.3f s, ffmpeg -threads 1: %.3f s%s, ratio %.2f (goal <= 1.3)\n", ours, reference,
-        status == 0 ? "" : " (failed)", ours / reference);
+    // The program's start-up, opening the file and its first picture are
+    // timed apart and taken out; both runs alternate and give medians.
+    auto run = [&file](const char* limit) {
+        std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -threads 1 -i '" + file + "' " + limit
+            + " -f null - 2>/dev/null";
+        double begin = WallSeconds();
+        int status = std::system(command.c_str());
+        return status == 0 ? WallSeconds() - begin : -1.0;
+    };
+    std::vector<double> whole, started;
+    for (int i = 0; i < 5; ++i) {
+        whole.push_back(run(""));
+        started.push_back(run("-frames:v 1"));
+    }
+    std::sort(whole.begin(), whole.end());
+    std::sort(started.begin(), started.end());
+    double reference = whole[2] - started[2];
+    std::printf("pictures drawn: %llu\n", static_cast<unsigned long long>(drawn));
+    std::printf("ours: %.3f s; ffmpeg -threads 1: %.3f s, of which start-up and first picture %.3f s%s\n", ours,
+        whole[2], started[2], whole[0] < 0 || started[0] < 0 ? " (failed)" : "");
+    std::printf(
+        "ratio without start-up %.2f (goal <= 1.1); whole ffmpeg process %.2f\n", ours / reference, ours / whole[2]);
     SetClock(nullptr);
     return 0;
 }
