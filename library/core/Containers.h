@@ -15,10 +15,17 @@ namespace KOLVO {
 // derivation. BasicArray grows to size + max(size, inserted), which is the
 // standard vector's own rule.
 
+// The allocator of the arrays of a type; a type may name its own (a script's
+// fragments come from the script's arena while it loads).
 template<class T>
-class BasicArray : public std::vector<T> {
+struct ArrayAllocator {
+    using type = std::allocator<T>;
+};
+
+template<class T, class Allocator = typename ArrayAllocator<T>::type>
+class BasicArray : public std::vector<T, Allocator> {
 public:
-    using std::vector<T>::vector;
+    using std::vector<T, Allocator>::vector;
     BasicArray() = default;
     BasicArray(const BasicArray&) = default;
     BasicArray(BasicArray&&) noexcept = default;

@@ -1,6 +1,7 @@
 #include "core/String.h"
 
 #include "core/Exception.h"
+#include "core/StringArena.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,6 +70,7 @@ char16_t* String::Allocate(uint32_t capacity)
     block->share = 0;
     block->capacity = slots - 1;
     block->length = 0;
+    block->flags = 0;
     char16_t* text = reinterpret_cast<char16_t*>(block + 1);
     text[0] = 0;
     return text;
@@ -76,7 +78,11 @@ char16_t* String::Allocate(uint32_t capacity)
 
 void String::Free(char16_t* text)
 {
-    std::free(reinterpret_cast<Block*>(text) - 1);
+    Block* block = reinterpret_cast<Block*>(text) - 1;
+    if (block->flags & kBlockInArena)
+        reinterpret_cast<StringArena**>(block)[-1]->Release();
+    else
+        std::free(block);
 }
 
 void String::DropBlock()

@@ -117,11 +117,16 @@ public:
     bool operator<(const String& other) const { return Compare(other) < 0; }
 
 private:
+    friend class StringArena;
     struct Block {
         uint32_t share;
         uint32_t capacity;
         uint32_t length;
+        // kBlockInArena: the block lies in a StringArena, whose address
+        // precedes it, and going gives back the arena's hold.
+        uint32_t flags;
     };
+    static constexpr uint32_t kBlockInArena = 1;
     Block* Head() const { return reinterpret_cast<Block*>(m_text) - 1; }
     static char16_t* Allocate(uint32_t capacity);
     static void Free(char16_t* text);

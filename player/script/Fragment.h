@@ -3,11 +3,19 @@
 #include "core/Containers.h"
 #include "core/String.h"
 #include "core/SubString.h"
+#include "script/FragmentAllocator.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace KOLVO {
+
+class Fragment;
+// Fragment arrays made while a script loads live in its arena.
+template<>
+struct ArrayAllocator<Fragment> {
+    using type = FragmentAllocator<Fragment>;
+};
 
 // The keyword hash by which script words are matched by meaning: start with
 // 5381, then for every 16-bit unit multiply by 33 and XOR the unit.

@@ -2,7 +2,9 @@
 
 #include "storage/File.h"
 
+#include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace KOLVO {
@@ -29,7 +31,7 @@ class Loader {
 public:
     Loader(Script& script, const String& text, bool parseValues)
         : m_script(script)
-        , m_text(text)
+        , m_arena(script.Arena())
         , m_units(text.Text())
         , m_end(text.Length())
         , m_parseValues(parseValues)
@@ -178,7 +180,7 @@ private:
         auto found = m_names.find(view);
         if (found != m_names.end())
             return found->second;
-        String name(m_text, start, end - start);
+        String name = m_arena.Make(m_units + start, end - start);
         m_names.emplace(name.View(), name);
         return name;
     }
@@ -189,11 +191,11 @@ private:
         SkipLines(start, end);
         while (end > start && IsTrim(m_units[end - 1]))
             --end;
-        return String(m_text, start, end - start);
+        return m_arena.Make(m_units + start, end - start);
     }
 
     Script& m_script;
-    const String& m_text;
+    StringArena& m_arena;
     const char16_t* m_units;
     uint32_t m_end;
     bool m_parseValues;
@@ -213,7 +215,12 @@ Script::Key* Script::Section::AddKey(const String& keyName, const String& value)
 {
     if (keyName.IsEmpty())
         return nullptr;
-    Key* key = &m_store.emplace_back(Key { keyName, value, {} });
+    Key* key = new (m_script.Arena().Allocate(sizeof(Key))) Key { keyName, value, {} };
+    if (keys.empty()) {
+        // Sections hold a handful of keys: room for them at once.
+        keys.reserve(8);
+        m_index.reserve(8);
+    }
     keys.push_back(key);
     if (!m_index.empty() && KeyLess()(key, m_index.back()))
         m_sorted = false;
@@ -248,46 +255,61 @@ Script::~Script()
     Clear();
 }
 
+StringArena& Script::Arena()
+{
+    if (!m_arena)
+        m_arena = StringArena::Create();
+    return *m_arena;
+}
+
 void Script::Clear()
 {
     m_index.clear();
+    for (Section* section : m_sections) {
+        for (Key* key : section->keys)
+            key->~Key();
+        section->~Section();
+    }
     m_sections.clear();
-    m_sectionStore.clear();
-    m_keyStore.clear();
+    if (m_arena)
+        std::exchange(m_arena, nullptr)->Release();
+}
+
+Script::Section* Script::MakeSection(const String& name)
+{
+    return new (Arena().Allocate(sizeof(Section))) Section(name, *this);
 }
 
 Script::Section* Script::AddSection(const String& name)
 {
-    auto at = m_index.lower_bound(name);
-    if (at != m_index.end() && !SectionLess()(name, *at))
+    if (m_index.count(name.View()))
         return nullptr;
-    Section* section = &m_sectionStore.emplace_back(name, m_keyStore);
-    m_sections.push_back(section);
-    m_index.insert(at, section);
-    return section;
+    return FindOrAddSection(name);
 }
 
 Script::Section* Script::FindOrAddSection(const String& name)
 {
-    auto at = m_index.lower_bound(name);
-    if (at != m_index.end() && !SectionLess()(name, *at))
-        return *at;
-    Section* section = &m_sectionStore.emplace_back(name, m_keyStore);
+    auto found = m_index.find(name.View());
+    if (found != m_index.end())
+        return found->second;
+    Section* section = MakeSection(name);
     m_sections.push_back(section);
-    m_index.insert(at, section);
+    // The key views the section's own name, which lives as long as it.
+    m_index.emplace(section->name.View(), section);
     return section;
 }
 
 Script::Section* Script::FindSection(const String& name) const
 {
-    auto found = m_index.find(name);
-    return found == m_index.end() ? nullptr : *found;
+    auto found = m_index.find(name.View());
+    return found == m_index.end() ? nullptr : found->second;
 }
 
 bool Script::ParseKey(Key& key)
 {
     if (!key.fragments.empty() || key.value.IsEmpty())
         return true;
+    FragmentArena::Scope scope(m_arena);
     return ParseFragments(key.value, key.fragments);
 }
 
@@ -384,6 +406,7 @@ bool Script::LoadFromText(const String& text, bool parseValues)
 {
     Clear();
     Loader loader(*this, text, parseValues);
+    FragmentArena::Scope scope(m_arena);
     bool loaded = loader.Run();
     m_failedLine = loader.FailedLine();
     return loaded;

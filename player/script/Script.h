@@ -2,14 +2,15 @@
 
 #include "core/Containers.h"
 #include "core/String.h"
+#include "core/StringArena.h"
 #include "script/Fragment.h"
 #include "storage/Path.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string_view>
+#include <unordered_map>
 
 namespace KOLVO {
 
@@ -49,10 +50,10 @@ public:
     };
 
     struct Section {
-        // Keys are kept in the given store, which outlives the section.
-        Section(const String& name, std::deque<Key>& store)
+        // Keys are made in the script's arena, which outlives the section.
+        Section(const String& name, Script& script)
             : name(name)
-            , m_store(store)
+            , m_script(script)
         {
         }
         Section(const Section&) = delete;
@@ -73,7 +74,7 @@ public:
         // sorted again on the first lookup after a key came out of order.
         const BasicArray<Key*>& Index() const;
 
-        std::deque<Key>& m_store;
+        Script& m_script;
         mutable BasicArray<Key*> m_index;
         mutable bool m_sorted { true };
     };
@@ -142,17 +143,44 @@ public:
     // Decodes a script file's bytes.
     static String DecodeBytes(const void* bytes, size_t size);
 
+    // The arena of the script's sections, keys, names and values; made on
+    // first use after each Clear.
+    StringArena& Arena();
+
 private:
-    static bool ParseKey(Key& key);
+    bool ParseKey(Key& key);
+    Section* MakeSection(const String& name);
 
     Path m_path;
     uint32_t m_failedLine { 0 };
-    // Sections and keys live in blocks, so that loading does not make one
-    // allocation for each of them; the lists and indexes point into these.
-    std::deque<Section> m_sectionStore;
-    std::deque<Key> m_keyStore;
+    // Sections, keys and the texts of their names and values are carved
+    // from one arena, so that loading does not make allocations for each of
+    // them and clearing gives them back at once; the lists and indexes point
+    // into it. Texts handed out keep the arena's storage while they live.
+    StringArena* m_arena { nullptr };
     BasicList<Section*> m_sections;
-    BasicSet<Section*, SectionLess> m_index;
+    // By name with A-Z folded: a section header costs one hash lookup.
+    struct FoldedHash {
+        size_t operator()(std::u16string_view name) const
+        {
+            size_t hash = 14695981039346656037ull;
+            for (char16_t unit : name)
+                hash = (hash ^ KeyLess::Fold(unit)) * 1099511628211ull;
+            return hash;
+        }
+    };
+    struct FoldedEqual {
+        bool operator()(std::u16string_view a, std::u16string_view b) const
+        {
+            if (a.size() != b.size())
+                return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (KeyLess::Fold(a[i]) != KeyLess::Fold(b[i]))
+                    return false;
+            return true;
+        }
+    };
+    std::unordered_map<std::u16string_view, Section*, FoldedHash, FoldedEqual> m_index;
     uint32_t m_users { 0 };
 };
 
