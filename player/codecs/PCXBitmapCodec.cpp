@@ -177,51 +177,54 @@ bool PCXBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
         return false;
 
     const uint32_t rowLength = header->rowLength;
-    const uint64_t output = uint64_t(rowLength) * height;
-    uint8_t* rows = data.data();
-    // Every byte is written once the whole output is filled.
-    ByteBuffer decoded(header->encoding == 1 ? output : 0);
-    if (header->encoding == 1) {
-        RunLengthReader reader(data.data(), data.size());
+    PixelLayout destination;
+    if (!destination.Describe(target.format, target.pixels, target.pitch))
+        return false;
+    auto convert = [&](uint8_t* rows, uint32_t first, uint32_t count, DiffusionState* state) {
+        PixelLayout source, into = destination;
+        if (!source.Describe(header->format, rows, int32_t(rowLength)))
+            return false;
+        source.SetPalette(m_palette);
+        source.SetKey(key);
+        into.data = destination.data + ptrdiff_t(destination.pitch) * ptrdiff_t(first);
+        return ConvertPixels(source, into, width, count, state);
+    };
+    if (header->encoding == 0) {
+        if (data.size() < uint64_t(rowLength) * height || !convert(data.data(), 0, height, nullptr))
+            return false;
+        CopyPaletteTo(target);
+        return true;
+    }
+
+    // Coded rows are expanded one at a time and converted into the target at
+    // once, the error diffusion carried from row to row, so the picture
+    // passes through memory once and the row stays in the cache.
+    ByteBuffer row(rowLength);
+    DiffusionState state;
+    RunLengthReader reader(data.data(), data.size());
+    for (uint32_t y = 0; y < height; ++y) {
+        bool filled = true;
         if (kind == 24) {
-            // Each row holds a red, a green and a blue line; every byte goes
-            // to its channel of a blue-green-red pixel.
+            // A row holds a red, a green and a blue line; every byte goes to
+            // its channel of a blue-green-red pixel.
             const uint32_t line = rowLength / 3;
-            for (uint32_t y = 0; y < height; ++y) {
-                uint8_t* row = decoded.data() + uint64_t(y) * rowLength;
-                for (int plane = 0; plane < 3; ++plane) {
-                    uint8_t* out = row + (2 - plane);
-                    bool filled = reader.Fill(line, [&](uint8_t value, uint64_t n) {
-                        for (uint64_t i = 0; i < n; ++i, out += 3)
-                            *out = value;
-                    });
-                    if (!filled)
-                        return false;
-                }
+            for (int plane = 0; plane < 3 && filled; ++plane) {
+                uint8_t* out = row.data() + (2 - plane);
+                filled = reader.Fill(line, [&](uint8_t value, uint64_t n) {
+                    for (uint64_t i = 0; i < n; ++i, out += 3)
+                        *out = value;
+                });
             }
         } else {
-            uint8_t* out = decoded.data();
-            bool filled = reader.Fill(output, [&](uint8_t value, uint64_t n) {
+            uint8_t* out = row.data();
+            filled = reader.Fill(rowLength, [&](uint8_t value, uint64_t n) {
                 std::memset(out, value, n);
                 out += n;
             });
-            if (!filled)
-                return false;
         }
-        rows = decoded.data();
-    } else if (data.size() < output) {
-        return false;
+        if (!filled || !convert(row.data(), y, 1, &state))
+            return false;
     }
-
-    PixelLayout source, destination;
-    if (!source.Describe(header->format, rows, int32_t(rowLength)))
-        return false;
-    source.SetPalette(m_palette);
-    source.SetKey(key);
-    if (!destination.Describe(target.format, target.pixels, target.pitch))
-        return false;
-    if (!ConvertPixels(source, destination, width, height))
-        return false;
     CopyPaletteTo(target);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "CodecTestSupport.h"
 
 #include "codecs/PixelFormat.h"
+#include "codecs/PixelLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -308,4 +309,24 @@ TEST(TGACodecTest, MalformedFilesAreRefused)
 }
 
 } // namespace
+
+TEST(PCXCodecTest, RowByRowDecodeDiffusesAsOneConversionOfThePicture)
+{
+    // Coded rows are converted one at a time; the error diffusion into a
+    // 16-bit screen must run on as one conversion of the whole picture does.
+    for (const char* name : { "card-24.pcx" }) {
+        SCOPED_TRACE(name);
+        Bytes file = Fixture(name);
+        Decoded wide = Decode(file, kPixelFormatXRGB8888);
+        Decoded narrow = Decode(file, kPixelFormatRGB565);
+        ASSERT_TRUE(wide.ok && narrow.ok);
+        Target expected(wide.width, wide.height, kPixelFormatRGB565);
+        PixelLayout from, to;
+        ASSERT_TRUE(from.Describe(kPixelFormatXRGB8888, wide->info.pixels, wide->info.pitch));
+        ASSERT_TRUE(to.Describe(kPixelFormatRGB565, expected.info.pixels, expected.info.pitch));
+        ASSERT_TRUE(ConvertPixels(from, to, wide.width, wide.height));
+        EXPECT_EQ(Pixels(*narrow), Pixels(expected));
+    }
+}
+
 } // namespace KOLVO::Testing
