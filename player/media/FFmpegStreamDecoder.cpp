@@ -1,6 +1,7 @@
 #include "media/FFmpegStreamDecoder.h"
 
 #include "codecs/PixelFormat.h"
+#include "render/BlitRows.h"
 
 #include <cstring>
 
@@ -208,41 +209,16 @@ void FFmpegVideoDecoder::FreeFrame(AVFrame* frame)
 
 namespace {
 
-// The row loop gains several times from wider vector units, which the
-// baseline instruction set lacks; the loader picks the best clone.
-#if defined(__x86_64__) && defined(__linux__)
-#define KOLVO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define KOLVO_VECTOR_CLONES
-#endif
-
-KOLVO_VECTOR_CLONES void RowRGB24To32(const uint8_t* in, uint32_t* out, int width)
-{
-    int x = 0;
-    // Four pixels from three little-endian words at a time.
-    for (; x + 4 <= width; x += 4, in += 12, out += 4) {
-        uint32_t a, b, c;
-        std::memcpy(&a, in, 4);
-        std::memcpy(&b, in + 4, 4);
-        std::memcpy(&c, in + 8, 4);
-        out[0] = 0xFF000000u | (a & 0xFF) << 16 | (a & 0xFF00) | (a >> 16 & 0xFF);
-        out[1] = 0xFF000000u | (a >> 24) << 16 | (b & 0xFF) << 8 | (b >> 8 & 0xFF);
-        out[2] = 0xFF000000u | (b >> 16 & 0xFF) << 16 | (b >> 24) << 8 | (c & 0xFF);
-        out[3] = 0xFF000000u | (c >> 8 & 0xFF) << 16 | (c >> 16 & 0xFF) << 8 | (c >> 24);
-    }
-    for (; x < width; ++x, in += 3)
-        *out++ = 0xFF000000u | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | uint32_t(in[2]);
-}
-
 // Period codecs mostly decode to packed 24-bit RGB, and the screen is 32-bit;
 // the library's general path is several times slower than this loop.
 bool ConvertRGB24To32(const AVFrame* frame, uint8_t* pixels, int pitch, int format)
 {
     if (frame->format != AV_PIX_FMT_RGB24 || (format != AV_PIX_FMT_BGR0 && format != AV_PIX_FMT_BGRA))
         return false;
+    const BlitRows& rows = *BlitRowsFor(FastestSimdPath());
     for (int y = 0; y < frame->height; ++y)
-        RowRGB24To32(frame->data[0] + ptrdiff_t(y) * frame->linesize[0],
-            reinterpret_cast<uint32_t*>(pixels + ptrdiff_t(y) * pitch), frame->width);
+        rows.rgb24To32(reinterpret_cast<uint32_t*>(pixels + ptrdiff_t(y) * pitch),
+            frame->data[0] + ptrdiff_t(y) * frame->linesize[0], frame->width);
     return true;
 }
 

@@ -19,6 +19,9 @@ struct BlitRows {
     void (*key32)(uint32_t* out, const uint32_t* in, int32_t count, uint32_t key, uint32_t mask);
     void (*blend16)(uint16_t* out, const uint32_t* in, int32_t count);
     void (*blend32)(uint32_t* out, const uint32_t* in, int32_t count);
+    // Red, green, blue bytes into opaque 32-bit pixels (0xFFRRGGBB), the rows
+    // most period movies decode to.
+    void (*rgb24To32)(uint32_t* out, const uint8_t* in, int32_t count);
 };
 
 // The loops of a path; null when the path is not available here.

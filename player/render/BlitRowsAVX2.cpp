@@ -144,7 +144,26 @@ KOLVO_AVX2 void Blend16(uint16_t* out, const uint32_t* in, int32_t count)
     BlitPixel::Blend16(out + x, in + x, count - x);
 }
 
-const BlitRows kAVX2 { Fill16, Fill32, Key16, Key32, Blend16, Blend32 };
+// Eight pixels from 24 bytes: twelve bytes into each half, then one byte
+// shuffle puts every pixel's red, green and blue in place.
+KOLVO_AVX2 void RGB24To32(uint32_t* out, const uint8_t* in, int32_t count)
+{
+    const __m256i order = _mm256_setr_epi8(
+        2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
+    int32_t x = 0;
+    // Each half loads 16 bytes for its 12; the last pixels are left to the
+    // plain loop, so no load reads past the row.
+    for (; x + 10 <= count; x += 8, in += 24) {
+        __m256i bytes
+            = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12)), 1);
+        Store(out + x, _mm256_or_si256(_mm256_shuffle_epi8(bytes, order), opaque));
+    }
+    BlitPixel::RGB24To32(out + x, in, count - x);
+}
+
+const BlitRows kAVX2 { Fill16, Fill32, Key16, Key32, Blend16, Blend32, RGB24To32 };
 
 } // namespace
 

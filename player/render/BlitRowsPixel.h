@@ -63,6 +63,12 @@ inline void Blend16(uint16_t* out, const uint32_t* in, int32_t count)
             out[x] = Over16(in[x], out[x]);
 }
 
+inline void RGB24To32(uint32_t* out, const uint8_t* in, int32_t count)
+{
+    for (int32_t x = 0; x < count; ++x, in += 3)
+        out[x] = 0xFF000000u | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | uint32_t(in[2]);
+}
+
 template<class P>
 inline void Key(P* out, const P* in, int32_t count, P key, P mask)
 {

@@ -37,7 +37,12 @@ void Blend32(uint32_t* out, const uint32_t* in, int32_t count)
     BlitPixel::Blend32(out, in, count);
 }
 
-const BlitRows kPlain { Fill16, Fill32, Key16, Key32, Blend16, Blend32 };
+void RGB24To32(uint32_t* out, const uint8_t* in, int32_t count)
+{
+    BlitPixel::RGB24To32(out, in, count);
+}
+
+const BlitRows kPlain { Fill16, Fill32, Key16, Key32, Blend16, Blend32, RGB24To32 };
 
 } // namespace
 

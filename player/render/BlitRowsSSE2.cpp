@@ -127,7 +127,13 @@ void Blend16(uint16_t* out, const uint32_t* in, int32_t count)
     BlitPixel::Blend16(out + x, in + x, count - x);
 }
 
-const BlitRows kSSE2 { Fill16, Fill32, Key16, Key32, Blend16, Blend32 };
+// Without a byte shuffle SSE2 moves bytes no faster than the plain loop.
+void RGB24To32(uint32_t* out, const uint8_t* in, int32_t count)
+{
+    BlitPixel::RGB24To32(out, in, count);
+}
+
+const BlitRows kSSE2 { Fill16, Fill32, Key16, Key32, Blend16, Blend32, RGB24To32 };
 
 } // namespace
 

@@ -109,6 +109,13 @@ TEST_P(BlitRowsPath, RowsMatchThePlainLoopsAtEveryLengthAndOffset)
             rows->key32(got32.data() + offset, in, count, 0x00FF00FF, 0x00FFFFFF);
             EXPECT_EQ(got32, expect32) << "keyed copy, 32 bits";
 
+            std::vector<uint8_t> bytes(size * 3);
+            for (size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = uint8_t(sources[i / 3] >> (8 * (i % 3)));
+            plain.rgb24To32(expect32.data() + offset, bytes.data() + offset, count);
+            rows->rgb24To32(got32.data() + offset, bytes.data() + offset, count);
+            EXPECT_EQ(got32, expect32) << "red, green, blue bytes into 32 bits";
+
             plain.fill16(expect16.data() + offset, count, 0xBEEF);
             rows->fill16(got16.data() + offset, count, 0xBEEF);
             EXPECT_EQ(got16, expect16) << "fill, 16 bits";
