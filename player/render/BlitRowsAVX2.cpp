@@ -100,18 +100,14 @@ KOLVO_AVX2 void Blend32(uint32_t* out, const uint32_t* in, int32_t count)
     BlitPixel::Blend32(out + x, in + x, count - x);
 }
 
-// Sixteen 32-bit lanes narrowed to 16 bits in their order: the pack
-// interleaves the halves of its two inputs, the permute puts them back.
-KOLVO_AVX2 inline __m256i Narrow(__m256i first, __m256i second)
-{
-    return _mm256_permute4x64_epi64(_mm256_packs_epi32(first, second), 0xD8);
-}
-
+// One 8-bit channel of sixteen ARGB pixels in 16-bit lanes. The pack works
+// within each 128-bit half, so the lanes hold pixels 0-3, 8-11 | 4-7, 12-15;
+// the target's pixels are put in that order for the blend and back after.
 template<int Shift>
 KOLVO_AVX2 inline __m256i Channel(__m256i first, __m256i second)
 {
     const __m256i byte = _mm256_set1_epi32(0xFF);
-    return Narrow(_mm256_and_si256(_mm256_srli_epi32(first, Shift), byte),
+    return _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(first, Shift), byte),
         _mm256_and_si256(_mm256_srli_epi32(second, Shift), byte));
 }
 
@@ -123,8 +119,10 @@ KOLVO_AVX2 void Blend16(uint16_t* out, const uint32_t* in, int32_t count)
     for (; x + 16 <= count; x += 16) {
         __m256i s0 = Load(in + x);
         __m256i s1 = Load(in + x + 8);
-        __m256i d = Load(out + x);
-        __m256i inverse = _mm256_sub_epi16(full, Channel<24>(s0, s1));
+        __m256i d = _mm256_permute4x64_epi64(Load(out + x), 0xD8);
+        __m256i alpha = Channel<24>(s0, s1), red = Channel<16>(s0, s1), green = Channel<8>(s0, s1),
+                blue = Channel<0>(s0, s1);
+        __m256i inverse = _mm256_sub_epi16(full, alpha);
         __m256i r5 = _mm256_srli_epi16(d, 11);
         __m256i g6 = _mm256_and_si256(_mm256_srli_epi16(d, 5), _mm256_set1_epi16(0x3F));
         __m256i b5 = _mm256_and_si256(d, _mm256_set1_epi16(0x1F));
@@ -132,14 +130,16 @@ KOLVO_AVX2 void Blend16(uint16_t* out, const uint32_t* in, int32_t count)
         __m256i g8 = _mm256_add_epi16(
             _mm256_slli_epi16(g6, 2), _mm256_srli_epi16(_mm256_mullo_epi16(g6, _mm256_set1_epi16(49)), 10));
         __m256i b8 = _mm256_srli_epi16(_mm256_mullo_epi16(b5, _mm256_set1_epi16(2106)), 8);
-        __m256i r = _mm256_min_epi16(_mm256_add_epi16(Channel<16>(s0, s1), Scale(r8, inverse)), full);
-        __m256i g = _mm256_min_epi16(_mm256_add_epi16(Channel<8>(s0, s1), Scale(g8, inverse)), full);
-        __m256i b = _mm256_min_epi16(_mm256_add_epi16(Channel<0>(s0, s1), Scale(b8, inverse)), full);
+        __m256i r = _mm256_min_epi16(_mm256_add_epi16(red, Scale(r8, inverse)), full);
+        __m256i g = _mm256_min_epi16(_mm256_add_epi16(green, Scale(g8, inverse)), full);
+        __m256i b = _mm256_min_epi16(_mm256_add_epi16(blue, Scale(b8, inverse)), full);
         __m256i packed = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_srli_epi16(r, 3), 11),
                                              _mm256_slli_epi16(_mm256_srli_epi16(g, 2), 5)),
             _mm256_srli_epi16(b, 3));
-        __m256i clear = Narrow(_mm256_cmpeq_epi32(s0, zero), _mm256_cmpeq_epi32(s1, zero));
-        Store(out + x, Select(clear, d, packed));
+        // A pixel that is all zero leaves the target as it is.
+        __m256i clear
+            = _mm256_cmpeq_epi16(_mm256_or_si256(_mm256_or_si256(alpha, red), _mm256_or_si256(green, blue)), zero);
+        Store(out + x, _mm256_permute4x64_epi64(Select(clear, d, packed), 0xD8));
     }
     BlitPixel::Blend16(out + x, in + x, count - x);
 }
