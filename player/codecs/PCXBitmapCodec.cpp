@@ -4,6 +4,7 @@
 #include "codecs/PixelFormat.h"
 #include "codecs/PixelLayout.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace KOLVO {
@@ -25,31 +26,34 @@ public:
     {
     }
 
-    // Fills count bytes, calling emit(byte, n) for each stretch of n equal
-    // bytes no longer than what is still wanted.
-    template<class Emit>
-    bool Fill(uint64_t count, Emit&& emit)
+    // Writes count bytes Stride apart from out; with out null the bytes are
+    // passed over. Literal bytes, the most of a photograph, take the short
+    // inner loop.
+    template<int Stride>
+    bool Expand(uint8_t* out, uint64_t count)
     {
         while (count) {
             if (m_pending) {
                 uint64_t n = m_pending < count ? m_pending : count;
-                emit(m_value, n);
+                if (out)
+                    for (uint64_t i = 0; i < n; ++i, out += Stride)
+                        *out = m_value;
                 m_pending -= uint32_t(n);
                 count -= n;
                 continue;
             }
-            if (m_at >= m_size)
+            for (; count && m_at < m_size && m_data[m_at] < 0xC0; --count, ++m_at)
+                if (out) {
+                    *out = m_data[m_at];
+                    out += Stride;
+                }
+            if (!count)
+                break;
+            if (m_at + 1 >= m_size)
                 return false;
-            uint8_t c = m_data[m_at++];
-            if (c < 0xC0) {
-                m_value = c;
-                m_pending = 1;
-                continue;
-            }
-            if (m_at >= m_size)
-                return false;
-            m_value = m_data[m_at++];
-            m_pending = c & 0x3F;
+            m_pending = m_data[m_at] & 0x3F;
+            m_value = m_data[m_at + 1];
+            m_at += 2;
         }
         return true;
     }
@@ -177,52 +181,62 @@ bool PCXBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
         return false;
 
     const uint32_t rowLength = header->rowLength;
-    PixelLayout destination;
-    if (!destination.Describe(target.format, target.pixels, target.pitch))
+    PixelLayout source, destination;
+    if (!source.Describe(header->format, data.data(), int32_t(rowLength))
+        || !destination.Describe(target.format, target.pixels, target.pitch))
         return false;
-    auto convert = [&](uint8_t* rows, uint32_t first, uint32_t count, DiffusionState* state) {
-        PixelLayout source, into = destination;
-        if (!source.Describe(header->format, rows, int32_t(rowLength)))
-            return false;
-        source.SetPalette(m_palette);
-        source.SetKey(key);
-        into.data = destination.data + ptrdiff_t(destination.pitch) * ptrdiff_t(first);
-        return ConvertPixels(source, into, width, count, state);
-    };
+    source.SetPalette(m_palette);
+    source.SetKey(key);
     if (header->encoding == 0) {
-        if (data.size() < uint64_t(rowLength) * height || !convert(data.data(), 0, height, nullptr))
+        if (data.size() < uint64_t(rowLength) * height || !ConvertPixels(source, destination, width, height))
             return false;
         CopyPaletteTo(target);
         return true;
     }
 
-    // Coded rows are expanded one at a time and converted into the target at
-    // once, the error diffusion carried from row to row, so the picture
-    // passes through memory once and the row stays in the cache.
-    ByteBuffer row(rowLength);
-    DiffusionState state;
+    // Coded rows are expanded a strip at a time and converted into the
+    // target at once, the error diffusion carried from strip to strip, so
+    // the picture passes through memory once and the strip stays in the
+    // cache.
     RunLengthReader reader(data.data(), data.size());
-    for (uint32_t y = 0; y < height; ++y) {
-        bool filled = true;
-        if (kind == 24) {
-            // A row holds a red, a green and a blue line; every byte goes to
-            // its channel of a blue-green-red pixel.
-            const uint32_t line = rowLength / 3;
-            for (int plane = 0; plane < 3 && filled; ++plane) {
-                uint8_t* out = row.data() + (2 - plane);
-                filled = reader.Fill(line, [&](uint8_t value, uint64_t n) {
-                    for (uint64_t i = 0; i < n; ++i, out += 3)
-                        *out = value;
-                });
-            }
-        } else {
-            uint8_t* out = row.data();
-            filled = reader.Fill(rowLength, [&](uint8_t value, uint64_t n) {
-                std::memset(out, value, n);
-                out += n;
-            });
+    if (kind == 24 && target.format == kPixelFormatXRGB8888) {
+        // Straight into the target's pixels: each line's bytes land on their
+        // channel, the padding after the picture's width is passed over, and
+        // the fourth byte is 0 as the conversion leaves it.
+        const uint32_t line = rowLength / 3;
+        for (uint32_t y = 0; y < height; ++y) {
+            uint8_t* row = target.pixels + ptrdiff_t(target.pitch) * ptrdiff_t(y);
+            std::memset(row, 0, size_t(width) * 4);
+            for (int plane = 0; plane < 3; ++plane)
+                if (!reader.Expand<4>(row + (2 - plane), width) || !reader.Expand<1>(nullptr, line - width))
+                    return false;
         }
-        if (!filled || !convert(row.data(), y, 1, &state))
+        CopyPaletteTo(target);
+        return true;
+    }
+    constexpr uint32_t kStripRows = 16;
+    ByteBuffer strip(uint64_t(rowLength) * std::min(height, kStripRows));
+    source.data = strip.data();
+    DiffusionState state;
+    for (uint32_t first = 0; first < height; first += kStripRows) {
+        const uint32_t rows = std::min(kStripRows, height - first);
+        for (uint32_t y = 0; y < rows; ++y) {
+            uint8_t* row = strip.data() + uint64_t(y) * rowLength;
+            bool filled = true;
+            if (kind == 24) {
+                // A row holds a red, a green and a blue line; every byte goes
+                // to its channel of a blue-green-red pixel.
+                for (int plane = 0; plane < 3 && filled; ++plane)
+                    filled = reader.Expand<3>(row + (2 - plane), rowLength / 3);
+            } else {
+                filled = reader.Expand<1>(row, rowLength);
+            }
+            if (!filled)
+                return false;
+        }
+        PixelLayout into = destination;
+        into.data = destination.data + ptrdiff_t(destination.pitch) * ptrdiff_t(first);
+        if (!ConvertPixels(source, into, width, rows, &state))
             return false;
     }
     CopyPaletteTo(target);

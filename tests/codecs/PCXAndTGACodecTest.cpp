@@ -329,4 +329,24 @@ TEST(PCXCodecTest, RowByRowDecodeDiffusesAsOneConversionOfThePicture)
     }
 }
 
+TEST(PCXCodecTest, PlanesWrittenStraightIntoThirtyTwoBitPixelsMatchTheConversion)
+{
+    // Into XRGB 8888 the planes go straight to their bytes; that must give
+    // the colour bits that the conversion into ARGB 8888 gives, with the
+    // fourth byte 0. The odd width has a padding byte after each line.
+    Bytes odd = BuildPCX({ .planes = 3,
+        .width = 3,
+        .height = 2,
+        .data = { 0xC2, 200, 9, 0xC1, 0xC4, 1, 2, 3, 4, 5, 0xC3, 60, 70, 0xC8, 99, 7, 8, 9, 10 } });
+    for (const Bytes& file : { Fixture("card-24.pcx"), odd }) {
+        Decoded direct = Decode(file, kPixelFormatXRGB8888);
+        Decoded converted = Decode(file, kPixelFormatARGB8888);
+        ASSERT_TRUE(direct.ok && converted.ok);
+        std::vector<uint32_t> expected = Pixels(*converted);
+        for (uint32_t& pixel : expected)
+            pixel &= 0x00FFFFFF;
+        EXPECT_EQ(Pixels(*direct), expected);
+    }
+}
+
 } // namespace KOLVO::Testing
