@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libx11-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   ffmpeg xvfb xauth xdotool evilwm
   "$@"
 )

@@ -53,6 +53,14 @@ const char* CharacterSetLanguage(uint32_t characterSet)
     }
 }
 
+bool ReloadFontConfiguration()
+{
+    std::lock_guard<std::mutex> guard(MatchLock());
+    // Everything is let go; the next match starts fontconfig afresh.
+    FcFini();
+    return true;
+}
+
 bool MatchFontFile(const String& faceName, bool bold, bool italic, uint32_t characterSet, FontFileMatch& out)
 {
     std::lock_guard<std::mutex> guard(MatchLock());
@@ -84,7 +92,30 @@ bool MatchFontFile(const String& faceName, bool bold, bool italic, uint32_t char
         int index = 0;
         out.index = FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
         FcBool embolden = FcFalse;
-        out.embolden = FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch && embolden;
+        bool configured = FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch;
+        out.embolden = configured && embolden;
+        int weight = FC_WEIGHT_REGULAR;
+        if (!configured && bold && FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch
+            && weight <= FC_WEIGHT_MEDIUM)
+            out.embolden = true;
+        FcMatrix* matrix = nullptr;
+        out.transformed = false;
+        out.xx = out.yy = 1;
+        out.xy = out.yx = 0;
+        if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix
+            && (matrix->xx != 1 || matrix->xy != 0 || matrix->yx != 0 || matrix->yy != 1)) {
+            out.transformed = true;
+            out.xx = matrix->xx;
+            out.xy = matrix->xy;
+            out.yx = matrix->yx;
+            out.yy = matrix->yy;
+        }
+        int slant = FC_SLANT_ROMAN;
+        if (!out.transformed && italic && FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch
+            && slant == FC_SLANT_ROMAN) {
+            out.transformed = true;
+            out.xy = kSyntheticItalicShear;
+        }
     }
     FcPatternDestroy(match);
     return found;

@@ -1,10 +1,12 @@
 #include "render/FreeTypeFont.h"
 
+#include "render/FontconfigFontMatch.h"
 #include "render/FreeTypeFontFactory.h"
 #include "render/GlyphBlend.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -34,6 +36,8 @@ struct FreeTypeFont::Face {
     int32_t cellHeight { 0 };
     int32_t ascent { 0 };
     bool embolden { false };
+    bool transformed { false };
+    FT_Matrix matrix {};
     // Latin-1 glyphs sit in a table, the rest in a map.
     Glyph* low[256] {};
     std::vector<std::unique_ptr<Glyph>> owned;
@@ -49,8 +53,13 @@ struct FreeTypeFont::Face {
     {
         auto glyph = std::make_unique<Glyph>();
         FT_UInt index = FT_Get_Char_Index(face, FT_ULong(character));
-        if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT) == 0) {
+        // A slant is made on the outline, so embedded bitmaps are not used.
+        FT_Int32 flags = FT_LOAD_TARGET_LIGHT | (transformed ? FT_LOAD_NO_BITMAP : 0);
+        if (FT_Load_Glyph(face, index, flags) == 0) {
             FT_GlyphSlot slot = face->glyph;
+            // Slanted about the baseline, so the advance stays the face's.
+            if (transformed && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+                FT_Outline_Transform(&slot->outline, &matrix);
             if (embolden)
                 FT_GlyphSlot_Embolden(slot);
             glyph->advance = int32_t((slot->advance.x + 32) >> 6);
@@ -97,14 +106,14 @@ FreeTypeFont::FreeTypeFont(ControlManager* manager, std::unique_ptr<Face> face)
 
 FreeTypeFont::~FreeTypeFont() = default;
 
-FreeTypeFont* FreeTypeFont::Open(ControlManager* manager, FreeTypeLibrary* library, const std::string& file, int index,
-    uint32_t cellHeight, bool embolden)
+FreeTypeFont* FreeTypeFont::Open(
+    ControlManager* manager, FreeTypeLibrary* library, const FontFileMatch& match, uint32_t cellHeight)
 {
     if (!library || !library->Handle())
         return nullptr;
     auto face = std::make_unique<Face>();
     face->library = library;
-    if (FT_New_Face(static_cast<FT_Library>(library->Handle()), file.c_str(), index, &face->face) != 0) {
+    if (FT_New_Face(static_cast<FT_Library>(library->Handle()), match.file.c_str(), match.index, &face->face) != 0) {
         face->face = nullptr;
         return nullptr;
     }
@@ -130,7 +139,10 @@ FreeTypeFont* FreeTypeFont::Open(ControlManager* manager, FreeTypeLibrary* libra
         return nullptr;
     face->cellHeight = int32_t(cell);
     face->ascent = int32_t(std::lround(cell * ascent / (ascent + descent)));
-    face->embolden = embolden;
+    face->embolden = match.embolden;
+    face->transformed = match.transformed;
+    auto fixed = [](double value) { return FT_Fixed(std::lround(value * 65536.0)); };
+    face->matrix = { fixed(match.xx), fixed(match.xy), fixed(match.yx), fixed(match.yy) };
     return new FreeTypeFont(manager, std::move(face));
 }
 
@@ -157,7 +169,7 @@ bool FreeTypeFont::IsBold() const
 
 bool FreeTypeFont::IsItalic() const
 {
-    return (m_face->face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    return (m_face->transformed && m_face->matrix.xy != 0) || (m_face->face->style_flags & FT_STYLE_FLAG_ITALIC);
 }
 
 int32_t FreeTypeFont::LineHeight()

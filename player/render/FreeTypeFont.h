@@ -9,6 +9,7 @@
 namespace KOLVO {
 
 class FreeTypeLibrary;
+struct FontFileMatch;
 
 // A font drawn with FreeType: one face at one cell height in one colour,
 // with its rendered glyphs cached. Made by the FreeType font factory; it
@@ -16,10 +17,11 @@ class FreeTypeLibrary;
 // face and glyph cache.
 class FreeTypeFont : public BaseFont {
 public:
-    // Opens the face of a font file at a cell height in pixels (0: the
-    // default height); null when the file is not a font.
-    static FreeTypeFont* Open(ControlManager* manager, FreeTypeLibrary* library, const std::string& file, int index,
-        uint32_t cellHeight, bool embolden);
+    // Opens the matched face at a cell height in pixels (0: the default
+    // height), slanting or emboldening its glyphs as the match says; null
+    // when the file is not a font.
+    static FreeTypeFont* Open(
+        ControlManager* manager, FreeTypeLibrary* library, const FontFileMatch& match, uint32_t cellHeight);
     ~FreeTypeFont() override;
 
     // Each component is clamped to [0, 1]; alpha is kept but not drawn.
@@ -28,6 +30,7 @@ public:
     uint32_t CellHeight() const;
     // The family the face calls itself, for checks and traces.
     std::string FamilyName() const;
+    // Whether the text comes out bold or italic, made or the face's own.
     bool IsBold() const;
     bool IsItalic() const;
 

@@ -40,8 +40,7 @@ Font* FreeTypeFontFactory::CreateSystemFont(const Font::SystemFontArgs& args)
     FontFileMatch match;
     if (!MatchFontFile(args.faceName, args.bold, args.italic, TextEncoding::Instance().CharacterSet(), match))
         return nullptr;
-    FreeTypeFont* font
-        = FreeTypeFont::Open(GetManager(), m_library.Get(), match.file, match.index, args.size, match.embolden);
+    FreeTypeFont* font = FreeTypeFont::Open(GetManager(), m_library.Get(), match, args.size);
     if (!font)
         return nullptr;
     font->SetColour(args.colour);
