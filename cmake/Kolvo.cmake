@@ -38,6 +38,8 @@ function(kolvo_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KOLVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  # Every program shows the project's one version.
+  target_compile_definitions(${name} PRIVATE KOLVO_VERSION="${PROJECT_VERSION}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
 
@@ -56,6 +58,7 @@ function(kolvo_test folder)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} kolvo_testsupport GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     KOLVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    KOLVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    KOLVO_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    KOLVO_VERSION="${PROJECT_VERSION}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 endfunction()

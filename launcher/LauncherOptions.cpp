@@ -59,7 +59,7 @@ bool ParseLauncherOptions(const std::vector<std::string>& arguments, LauncherOpt
                 return false;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
-        } else if (argument == "--version") {
+        } else if (argument == "--version" || argument == "-V") {
             options.version = true;
         } else {
             error = "unknown option '" + argument + "' (see --help)";
@@ -92,7 +92,7 @@ std::string LauncherUsage()
            "  --answer lang=CODE  choose the language CODE (as DA), or lang=cancel\n"
            "  --answer eula=accept|decline\n"
            "                      answer the licence agreement (unanswered: declined)\n"
-           "  --help, --version\n"
+           "  -h, --help, -V, --version\n"
            "\n"
            "Exit status: 0 the player was started or the user stopped; 1 a failure\n"
            "(described on standard error), or an answer naming a language the title\n"

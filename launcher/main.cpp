@@ -20,7 +20,7 @@ using namespace KOLVO;
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+constexpr const char* kVersion = KOLVO_VERSION;
 
 std::string AbsoluteFolder(const std::string& folder)
 {

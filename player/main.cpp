@@ -27,7 +27,7 @@ using namespace KOLVO;
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+constexpr const char* kVersion = KOLVO_VERSION;
 
 // The newest error the title reported, as the one line the user sees.
 std::string NewestError()

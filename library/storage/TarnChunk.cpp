@@ -372,8 +372,10 @@ bool TarnChunk::UpdateChecksums()
     return true;
 }
 
-bool TarnChunk::Verify(RefPointer<TarnChunk>* damaged)
+bool TarnChunk::Verify(RefPointer<TarnChunk>* damaged, uint64_t* checked)
 {
+    if (checked)
+        *checked = 0;
     ObjectLock guard(*this);
     // Depth first with an explicit stack: a damaged file may nest chunks
     // far deeper than a call stack should go.
@@ -415,6 +417,8 @@ bool TarnChunk::Verify(RefPointer<TarnChunk>* damaged)
         uint32_t checksum;
         if (!chunk->ComputeChecksum(checksum) || checksum != chunk->m_checksum)
             return fail(chunk);
+        if (checked)
+            ++*checked;
         stack.pop_back();
     }
     return true;

@@ -63,8 +63,9 @@ public:
     // Recomputes this chunk's checksum and every one above it.
     bool UpdateChecksums();
     // Checks every checksum below and of this chunk; the first chunk found
-    // damaged (innermost first) goes to damaged when asked.
-    bool Verify(RefPointer<TarnChunk>* damaged = nullptr);
+    // damaged (innermost first) goes to damaged when asked, and the number
+    // of checksums found good to checked.
+    bool Verify(RefPointer<TarnChunk>* damaged = nullptr, uint64_t* checked = nullptr);
 
     uint32_t Tag() const { return m_tag; }
     uint64_t Size() const { return m_size; }

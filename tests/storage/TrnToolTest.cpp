@@ -47,6 +47,10 @@ TEST_F(TrnToolTest, CreateThenExtractGivesBackTheTree)
     MakeTree();
     ASSERT_EQ(Trn("create " + Quoted("t.trn") + " " + Quoted("tree")), 0) << Errors();
     EXPECT_EQ(Trn("verify " + Quoted("t.trn")), 0) << Errors();
+    // Success says what was checked: the checksums, then what they cover.
+    EXPECT_NE(Output().find("t.trn: ok: "), std::string::npos) << Output();
+    EXPECT_NE(Output().find(" checksums good; 5 files (200025 bytes) in 4 folders readable\n"), std::string::npos)
+        << Output();
     ASSERT_EQ(Trn("extract " + Quoted("t.trn") + " " + Quoted("out")), 0) << Errors();
     EXPECT_EQ(std::system(("diff -r " + Quoted("tree") + " " + Quoted("out")).c_str()), 0);
     // Times are kept in 100 ns units.
@@ -60,6 +64,15 @@ TEST_F(TrnToolTest, CreateThenExtractGivesBackTheTree)
         "\xd0\x96.txt\nSub/big.bin\nSub/\xc3\x9cmlaut/\n");
     ASSERT_EQ(Trn("list -l " + Quoted("t.trn") + " sub/deep"), 0);
     EXPECT_NE(Output().find("-rws-            9  "), std::string::npos) << Output();
+    // The columns are named over the first line, and only with -l.
+    EXPECT_EQ(
+        Output().rfind("attrs         size  created (UTC)        accessed (UTC)       written (UTC)        name\n", 0),
+        0u)
+        << Output();
+    ASSERT_EQ(Trn("list -l " + Quoted("t.trn") + " Menu.bmp"), 0);
+    EXPECT_EQ(Output().rfind("attrs ", 0), 0u) << Output();
+    ASSERT_EQ(Trn("list " + Quoted("t.trn") + " Menu.bmp"), 0);
+    EXPECT_EQ(Output(), "Menu.bmp\n");
 
     ASSERT_EQ(Trn("extract " + Quoted("t.trn") + " " + Quoted("part") + " Sub/Deep Menu.bmp"), 0) << Errors();
     EXPECT_EQ(ReadText(folder / "part/Sub/Deep/Note.txt"), "deep note");
@@ -254,6 +267,10 @@ TEST_F(TrnToolTest, UsageAndErrors)
     }
     Trn("--help");
     EXPECT_NE(Output().find("trn extract ARCHIVE DIR [PATH...]"), std::string::npos);
+    for (const char* version : { "--version", "-V" }) {
+        EXPECT_EQ(Trn(version), 0) << version;
+        EXPECT_EQ(Output(), std::string("trn ") + KOLVO_VERSION + "\n") << version;
+    }
 }
 
 } // namespace

@@ -130,6 +130,13 @@ void PrintEntry(const Descriptor& entry, const std::string& name, bool details)
         std::printf("%s\n", name.c_str());
 }
 
+// The columns of a detailed listing, over its first line.
+void PrintDetailsHeader()
+{
+    std::printf("%-5s %12s  %-19s  %-19s  %-19s  %s\n", "attrs", "size", "created (UTC)", "accessed (UTC)",
+        "written (UTC)", "name");
+}
+
 void ListFolder(Directory& folder, const std::string& prefix, bool details)
 {
     BasicSet<Descriptor> entries;
@@ -142,6 +149,29 @@ void ListFolder(Directory& folder, const std::string& prefix, bool details)
             continue;
         if (RefPointer<Directory> sub = folder.ChildDirectory(entry.name))
             ListFolder(*sub, name + "/", details);
+    }
+}
+
+struct Tally {
+    uint64_t files { 0 };
+    uint64_t folders { 0 };
+    uint64_t bytes { 0 };
+};
+
+// The files and folders below a folder, and the files' sizes.
+void CountEntries(Directory& folder, Tally& tally)
+{
+    BasicSet<Descriptor> entries;
+    folder.Enumerate(u"*", entries);
+    for (const Descriptor& entry : entries) {
+        if (!entry.IsDirectory()) {
+            ++tally.files;
+            tally.bytes += entry.size;
+            continue;
+        }
+        ++tally.folders;
+        if (RefPointer<Directory> sub = folder.ChildDirectory(entry.name))
+            CountEntries(*sub, tally);
     }
 }
 
@@ -186,6 +216,8 @@ int List(const std::string& archive, const std::string& inside, bool details)
     for (size_t i = 0; folder && i < names.size(); ++i) {
         bool last = i + 1 == names.size();
         if (last && folder->IsChildFile(names[i])) {
+            if (details)
+                PrintDetailsHeader();
             BasicSet<Descriptor> entries;
             folder->Enumerate(names[i], entries);
             for (Descriptor entry : entries) {
@@ -202,6 +234,8 @@ int List(const std::string& archive, const std::string& inside, bool details)
     std::string prefix = names.empty() ? std::string() : inside;
     if (!prefix.empty() && prefix.back() != '/')
         prefix.push_back('/');
+    if (details)
+        PrintDetailsHeader();
     ListFolder(*folder, prefix, details);
     return kSuccess;
 }
@@ -256,7 +290,8 @@ int Verify(const std::string& archive)
     if (!file->OpenArchive(path, kOpenRead | kOpenShareRead, false))
         return Report(archive, "not an archive (bad header or size)");
     RefPointer<TarnChunk> damaged;
-    if (!file->Verify(&damaged)) {
+    uint64_t checksums = 0;
+    if (!file->Verify(&damaged, &checksums)) {
         char where[96];
         uint32_t tag = damaged ? damaged->Tag() : 0;
         std::snprintf(where, sizeof where, "damaged chunk (%u,%u) at offset %" PRIu64, tag & 0xFFFF, tag >> 16,
@@ -276,6 +311,12 @@ int Verify(const std::string& archive)
     std::string problem;
     if (!MountArchive(archive, mounted, problem))
         return Report(archive, problem);
+    Tally tally;
+    CountEntries(*mounted.root, tally);
+    std::printf("%s: ok: %" PRIu64 " checksum%s good; %" PRIu64 " file%s (%" PRIu64 " bytes) in %" PRIu64
+                " folder%s readable\n",
+        archive.c_str(), checksums, checksums == 1 ? "" : "s", tally.files, tally.files == 1 ? "" : "s", tally.bytes,
+        tally.folders, tally.folders == 1 ? "" : "s");
     return kSuccess;
 }
 

@@ -18,9 +18,9 @@ Packs, lists, extracts and verifies the .trn archives of titles.
       any file of that name, and reads the result back to check it.
   trn list [-l] ARCHIVE [PATH]
       Prints the entries of the archive, or of the folder PATH inside it,
-      one per line; folders end in "/". With -l each line also shows the
-      attributes (d folder, r readable, w writable, s stored, h hidden), the
-      size and the three times (UTC).
+      one per line; folders end in "/". With -l a header line names the
+      columns and each line also shows the attributes (d folder, r readable,
+      w writable, s stored, h hidden), the size and the three times (UTC).
   trn extract ARCHIVE DIR [PATH...]
       Writes the entries (or only the named files and folders) below DIR,
       creating it when missing, and restores the files' times. Nothing is
@@ -32,9 +32,12 @@ Packs, lists, extracts and verifies the .trn archives of titles.
       or symbolic) is ever written through; names are matched ignoring A-Z
       case, as the player matches them.
   trn verify ARCHIVE
-      Checks every checksum of the archive and that its contents can be read.
-  trn --help
+      Checks every checksum of the archive and that its contents can be read;
+      on success says how many checksums, files, bytes and folders it checked.
+  trn -h, --help
       Shows this text.
+  trn -V, --version
+      Shows the version.
 
 Exit status: 0 success, 1 failure (one line on standard error names the
 file and the problem), 2 wrong usage.
@@ -56,6 +59,10 @@ int main(int argc, char** argv)
     const std::string command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(kUsageText, stdout);
+        return KOLVO::Trn::kSuccess;
+    }
+    if (command == "--version" || command == "-V") {
+        std::printf("trn %s\n", KOLVO_VERSION);
         return KOLVO::Trn::kSuccess;
     }
     if (!KOLVO::RegisterStorageFactories()) {
