@@ -204,8 +204,15 @@ bool SDLDialogToolkit::EnsureVideo()
         return true;
     // One dialog window closes before the next opens; that is no reason to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Without a runtime folder no Wayland compositor can be reached, and its
+    // library would only complain on standard error.
+    bool onlyX11 = !Platform::WaylandReachable() && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (onlyX11)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        m_unavailable = std::string("there is no display for the dialogs: ") + SDL_GetError();
+        m_unavailable = onlyX11
+            ? std::string("there is no display for the dialogs (--headless answers them without one)")
+            : std::string("there is no display for the dialogs: ") + SDL_GetError();
         return false;
     }
     // Without a display SDL falls back on a driver that shows nothing, and
@@ -213,7 +220,7 @@ bool SDLDialogToolkit::EnsureVideo()
     // taken as meant.
     const char* driver = SDL_GetCurrentVideoDriver();
     bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-    if (unseen && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    if (unseen && (onlyX11 || !SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         m_unavailable = "there is no display for the dialogs (--headless answers them without one)";
         return false;

@@ -2,6 +2,8 @@
 // installed DirectX release.
 #include "LauncherSystem.h"
 
+#include "core/Platform.h"
+
 #include <SDL.h>
 
 namespace KOLVO {
@@ -11,6 +13,8 @@ bool SDLDisplayWorks(bool headless, std::string& reason)
     // The player without a display draws through the offscreen driver.
     if (headless)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else if (!Platform::WaylandReachable() && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reason = SDL_GetError();
         return false;

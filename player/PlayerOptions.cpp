@@ -19,15 +19,20 @@ bool ParseCount(const std::string& text, uint64_t& out)
 std::string PlayerUsage()
 {
     return "Usage: player [OPTION]... START_SCRIPT\n"
-           "Plays the title whose start script is START_SCRIPT (usually Start.ini).\n"
+           "Plays the title whose start script is START_SCRIPT (usually Start.ini); START_SCRIPT\n"
+           "may also be the title's folder, which holds its Start.ini.\n"
            "\n"
            "Options (they come before the start script):\n"
-           "  --help              show this help and exit\n"
-           "  --version           show the version and exit\n"
+           "  -h, --help          show this help and exit\n"
+           "  -V, --version       show the version and exit\n"
            "  --check             check the title's scripts and files without playing it\n"
-           "  --fullscreen        play full screen, whatever the title asks\n"
-           "  --windowed          play in a window, whatever the title asks\n"
-           "  --scale N           open the window N times the title's size\n"
+           "  -f, --fullscreen    play full screen, whatever the title asks\n"
+           "  -w, --windowed      play in a window, whatever the title asks\n"
+           "  --scale N           open the window N times the title's size (at most what the\n"
+           "                      screen holds)\n"
+           "  --filter F          scale the picture with nearest (the default) or linear\n"
+           "  --integer-scale     scale by whole numbers only, letterboxed (the default with\n"
+           "                      nearest); --no-integer-scale fills the window\n"
            "  --data-dir DIR      keep settings below DIR instead of the user's data folder\n"
            "  --disc DIR          use DIR as the title's disc\n"
            "  --trace             write the trace log (standard error and KTLTrace.txt)\n"
@@ -37,14 +42,22 @@ std::string PlayerUsage()
            "  --fixed-clock       advance exactly 10 ms per frame, without waiting\n"
            "  --frames N          end after N frames, as a closed window would\n"
            "  --input FILE        replay timed input: a line per event, the frame number\n"
-           "                      then move X Y, down X Y, up X Y, key CODE, char C or close\n"
+           "                      then move X Y, down X Y, up X Y, key CODE, char C, close,\n"
+           "                      or hotkey KEYS (as ctrl+u, ctrl+alt+plus, alt+enter)\n"
            "  --screenshot FILE   write the last frame as PNG\n"
            "  --screenshots DIR   write a PNG of every frame whose picture changed\n"
            "  --audio-out FILE    also write the mixed sound to FILE as WAV; with\n"
            "                      --fixed-clock the frame clock drives the mix, with no\n"
            "                      sound device, so every run writes the same file\n"
            "\n"
-           "While playing: Alt+Enter toggles full screen, Alt+S saves a screenshot.\n"
+           "While playing (the player takes these keys; the title never sees them):\n"
+           "  Alt+Enter           full screen or back to the window\n"
+           "  Alt+S               save a screenshot into your pictures folder\n"
+           "  Ctrl+U              mute or unmute all sound\n"
+           "  Ctrl+P              pause or resume the title (its clock, timers, movies, sounds)\n"
+           "  Ctrl+Alt+Plus/Minus make the window one step larger or smaller\n"
+           "The window's scale and full screen are remembered for each title in Player.ini\n"
+           "beside its UserData.ini; options given here win over them.\n"
            "Exit status: 0 when the title ends normally, 1 when it cannot start or ends\n"
            "in failure, 2 for a bad command line.\n";
 }
@@ -62,12 +75,18 @@ bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions
     };
     for (; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        if (a.size() < 2 || a.compare(0, 2, "--") != 0)
+        // Anything that starts with a dash is an option, so a mistyped one
+        // is named as such; "--" ends them for a title whose name does.
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (a.size() < 2 || a[0] != '-')
             break;
         std::string text;
-        if (a == "--help") {
+        if (a == "--help" || a == "-h") {
             options.help = true;
-        } else if (a == "--version") {
+        } else if (a == "--version" || a == "-V") {
             options.version = true;
         } else if (a == "--headless") {
             options.run.headless = true;
@@ -77,10 +96,22 @@ bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions
             options.run.check = true;
         } else if (a == "--trace") {
             options.trace = true;
-        } else if (a == "--fullscreen") {
+        } else if (a == "--fullscreen" || a == "-f") {
             options.run.fullscreen = 1;
-        } else if (a == "--windowed") {
+        } else if (a == "--windowed" || a == "-w") {
             options.run.fullscreen = 0;
+        } else if (a == "--integer-scale") {
+            options.run.integerScale = 1;
+        } else if (a == "--no-integer-scale") {
+            options.run.integerScale = 0;
+        } else if (a == "--filter") {
+            if (!value(a, text))
+                return false;
+            if (text != "nearest" && text != "linear") {
+                error = "option --filter takes nearest or linear, not '" + text + "'";
+                return false;
+            }
+            options.run.filter = text == "linear" ? 1 : 0;
         } else if (a == "--frames" || a == "--scale") {
             if (!value(a, text))
                 return false;

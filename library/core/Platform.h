@@ -37,6 +37,12 @@ std::optional<std::string> GetEnvironment(const char* name);
 void DebugOutput(std::string_view text);
 
 bool IsFolder(const std::string& path);
+
+// Whether a Wayland compositor could be reached at all: its socket lies in
+// the runtime folder (XDG_RUNTIME_DIR), unless WAYLAND_DISPLAY names it by
+// an absolute path. Without either, the window system is X11's alone, and
+// asking the Wayland library only makes it complain on standard error.
+bool WaylandReachable();
 bool MakeFolders(const std::string& path);
 
 // A file opened for writing, replacing any earlier file of the same name.

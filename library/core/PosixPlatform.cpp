@@ -178,6 +178,15 @@ bool IsFolder(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool WaylandReachable()
+{
+    std::optional<std::string> display = GetEnvironment("WAYLAND_DISPLAY");
+    if (display && !display->empty() && (*display)[0] == '/')
+        return true;
+    std::optional<std::string> runtime = GetEnvironment("XDG_RUNTIME_DIR");
+    return runtime && !runtime->empty() && (*runtime)[0] == '/' && IsFolder(*runtime);
+}
+
 bool MakeFolders(const std::string& path)
 {
     if (path.empty())

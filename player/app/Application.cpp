@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/MessageLoop.h"
+#include "app/PlayerSwitches.h"
 
 #include <algorithm>
 
@@ -82,9 +83,21 @@ void Application::Quit(bool result)
 void Application::Update()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    // The sound keeps time with the frames, paused or not (it is silent then).
     TellFrameClockObservers([](FrameClockObserver& observer) { observer.FrameStarting(); });
-    if (m_updater)
-        m_updater->Tick();
+    if (!m_updater)
+        return;
+    // A paused title's clock stands still: nothing that observes it runs,
+    // and the time the pause took is never counted.
+    if (PlayerSwitches::Instance().Paused()) {
+        m_heldBack = true;
+        return;
+    }
+    if (m_heldBack) {
+        m_updater->Resync();
+        m_heldBack = false;
+    }
+    m_updater->Tick();
 }
 
 template<class Call>

@@ -71,6 +71,8 @@ private:
     String m_startArgument;
     RefPointer<ApplicationDelegate> m_delegate;
     bool m_firstRun { true };
+    // Ticks were held back for a pause; the next tick starts afresh.
+    bool m_heldBack { false };
     std::unique_ptr<MessageLoop> m_loop;
     std::vector<FrameClockObserver*> m_frameClockObservers;
 };

@@ -25,10 +25,19 @@ struct RunSettings {
     int fullscreen { -1 };
     // Initial window scale (0: the display chooses).
     int scale { 0 };
+    // How the picture is scaled into the window: -1 unset (nearest), 0
+    // nearest, 1 linear.
+    int filter { -1 };
+    // Whole-number scales only, letterboxed: -1 unset (with the nearest
+    // filter), 0 off, 1 on.
+    int integerScale { -1 };
     // Stands in for the title's disc.
     std::string discFolder;
     // Check the title without running it.
     bool check { false };
+
+    bool LinearFilter() const { return filter == 1; }
+    bool WholeScales() const { return integerScale == -1 ? !LinearFilter() : integerScale == 1; }
 
     static RunSettings& Current();
 };

@@ -6,6 +6,7 @@
 #include "app/SDLEventDispatch.h"
 #include "app/SDLX11EventWait.h"
 #include "core/Clock.h"
+#include "core/Platform.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -35,11 +36,18 @@ std::function<void(uint64_t)>& FrameHook()
     return hook;
 }
 
+// Set when the video drivers were narrowed to X11 for want of Wayland.
+bool g_onlyX11 = false;
+
 void ApplyDriverHints()
 {
     if (RunSettings::Current().headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    } else if (!Platform::WaylandReachable() && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        // A driver named by the user still wins (the hint is only a default).
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        g_onlyX11 = true;
     }
     // Closing the window goes through the title's close query; SDL must not
     // end the run on its own.
@@ -275,14 +283,17 @@ void RunSDLFrameHook(uint64_t frame)
 
 bool InitializeSDLVideo(const char** error)
 {
-    if (!InitSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error))
+    if (!InitSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) {
+        if (g_onlyX11 && error)
+            *error = "there is no display to open a window on (--headless plays without one)";
         return false;
+    }
     // Without a display SDL falls back on a driver that shows nothing; a
     // title played that way would run unseen until killed. Only a run that
     // asked for it (headless, or a driver named by the user) plays so.
     const char* driver = SDL_GetCurrentVideoDriver();
     bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-    if (unseen && !RunSettings::Current().headless && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    if (unseen && !RunSettings::Current().headless && (g_onlyX11 || !SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (error)
             *error = "there is no display to open a window on (--headless plays without one)";

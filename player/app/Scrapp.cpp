@@ -4,10 +4,13 @@
 #include "app/FailedSaves.h"
 #include "app/FailureLine.h"
 #include "app/MessengerDiagnosis.h"
+#include "app/PlayerSettings.h"
 #include "app/ProductName.h"
+#include "app/RunSettings.h"
 #include "app/ScrappErrors.h"
 #include "app/ScrappStateGraph.h"
 #include "app/ScriptFileName.h"
+#include "app/StartScriptLocation.h"
 #include "core/TextEncoding.h"
 #include "messenger/MessengerFactory.h"
 #include "script/FragmentStream.h"
@@ -88,19 +91,25 @@ bool Scrapp::LocateStartScript()
         ReportScrappError(kScrappErrorNoStartArgument, String(u"No start script was given"));
         return false;
     }
-    String native = ProgramRelativePath(argument);
-    String storage = NativeToStoragePath(native);
-    if (storage.IsEmpty()) {
+    StartScriptLocation location = KOLVO::LocateStartScript(argument);
+    const String& native = location.native;
+    switch (location.outcome) {
+    case StartScriptLocation::Outcome::NotLocal:
         ReportScrappError(
             kScrappErrorNotLocal, String(u"The start script ") + Quoted(argument) + u" names no local file");
         return false;
-    }
-    Path path;
-    if (!path.Navigate(storage)) {
+    case StartScriptLocation::Outcome::NoFolder:
         ReportScrappError(kScrappErrorStartFolder,
             String(u"The start script ") + Quoted(native) + u" cannot be found: its folder does not exist");
         return false;
+    case StartScriptLocation::Outcome::NoStartScript:
+        ReportScrappError(kScrappErrorStartScriptMissing,
+            String(u"The folder ") + Quoted(native) + u" holds no start script (" + kStartScriptName + u")");
+        return false;
+    case StartScriptLocation::Outcome::Found:
+        break;
     }
+    const Path& path = location.path;
     auto script = std::make_unique<Script>();
     if (!script->Load(path, true)) {
         if (!path.IsFile()) {
@@ -226,6 +235,12 @@ bool Scrapp::LoadUserSettings()
                 + (reason.IsEmpty() ? String() : u": " + reason));
         return false;
     }
+    // The player's own choices for the title; a file that cannot be read
+    // leaves the player's defaults.
+    Path player(user.Get(), String(kPlayerSettingsName));
+    if (player.IsFile() && m_playerSettings.Load(player, false))
+        ApplyPlayerSettings(m_playerSettings, RunSettings::Current());
+    m_playerSettingsPath = player;
     return true;
 }
 
@@ -353,6 +368,13 @@ void Scrapp::Shutdown()
     // get as far leaves the file as it was.
     if (!m_userSettings.GetPath().IsEmpty())
         SaveSettings(m_userSettings, false);
+    // Written only when the user changed the window while playing, through
+    // the same save as the user settings; a failure is told the same way.
+    if (!m_playerSettingsPath.IsEmpty() && WindowChoices::Current().Changed()) {
+        StoreWindowChoices(WindowChoices::Current(), m_playerSettings);
+        if (!m_playerSettings.Save(m_playerSettingsPath, false))
+            NoteFailedSave(DisplayName(m_playerSettingsPath), m_playerSettings.Problem());
+    }
     CloseSharedStore();
     Stop();
     Detach();

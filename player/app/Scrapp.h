@@ -108,6 +108,9 @@ private:
 
     Config m_variables;
     Config m_userSettings;
+    // "Player.ini" beside "UserData.ini", and where it is.
+    Config m_playerSettings;
+    Path m_playerSettingsPath;
     std::unique_ptr<Config> m_sharedSettings;
     ConfigScriptStore m_varStore;
     ConfigScriptStore m_userStore;

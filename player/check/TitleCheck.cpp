@@ -8,6 +8,7 @@
 #include "app/MessengerDiagnosis.h"
 #include "app/ProductName.h"
 #include "app/ScrappStateGraph.h"
+#include "app/StartScriptLocation.h"
 #include "core/ErrorReporting.h"
 #include "core/Platform.h"
 #include "messenger/Messenger.h"
@@ -507,11 +508,14 @@ void TitleCheck::TryBuild()
 
 bool TitleCheck::Check(const String& startArgument)
 {
-    String native = ProgramRelativePath(startArgument);
-    String storage = NativeToStoragePath(native);
-    Path path;
-    if (storage.IsEmpty() || !path.Navigate(storage) || !path.IsFile()) {
-        m_problems.push_back({ native.ToUtf8(), 0, "the start script does not exist" });
+    StartScriptLocation location = LocateStartScript(startArgument);
+    const Path& path = location.path;
+    if (location.outcome == StartScriptLocation::Outcome::NoStartScript) {
+        m_problems.push_back({ location.native.ToUtf8(), 0, "the folder holds no start script (Start.ini)" });
+        return false;
+    }
+    if (location.outcome != StartScriptLocation::Outcome::Found || !path.IsFile()) {
+        m_problems.push_back({ location.native.ToUtf8(), 0, "the start script does not exist" });
         return false;
     }
     m_primaryRoot = std::make_unique<Path>(path);

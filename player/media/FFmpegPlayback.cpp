@@ -165,12 +165,22 @@ void FFmpegPlayback::SetPosition(double position)
     Restart();
 }
 
+void FFmpegPlayback::SetHeld(bool held)
+{
+    if (held == m_held)
+        return;
+    // The time up to the hold is played; the time the hold lasts is not.
+    MoveClock(TimeGetTime());
+    m_held = held;
+    PublishClock();
+}
+
 void FFmpegPlayback::PublishClock()
 {
     AudioClock::Stamp stamp;
     stamp.position = LapTime();
     stamp.rate = m_rate;
-    stamp.playing = m_playing;
+    stamp.playing = m_playing && !m_held;
     stamp.gain = m_gain;
     stamp.taken = SteadyNanoseconds();
     m_clock->Publish(stamp);
@@ -610,7 +620,7 @@ void FFmpegPlayback::MoveClock(uint32_t now)
 {
     uint32_t elapsed = now - m_lastMove;
     m_lastMove = now;
-    if (!m_playing || m_timeline.IsEmpty())
+    if (!m_playing || m_held || m_timeline.IsEmpty())
         return;
     double duration = double(m_duration);
     m_position += double(elapsed) * 1000.0 * m_rate;

@@ -68,6 +68,9 @@ public:
     void SetGain(float gain);
     // Microseconds.
     void SetPosition(double position);
+    // A held playback keeps its place and its sound stops, whatever it was
+    // told to do, until it is let go (the player's pause).
+    void SetHeld(bool held);
     double Position() const { return m_position; }
     double Duration() const { return double(m_duration); }
 
@@ -142,6 +145,7 @@ private:
     uint32_t m_lastMove { 0 };
     double m_rate { 1 };
     bool m_playing { false };
+    bool m_held { false };
     bool m_looping { false };
     float m_gain { 1 };
     uint64_t m_framesDrawn { 0 };

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/FailedSaves.h"
+#include "app/PlayerSwitches.h"
 #include "app/RunSettings.h"
 #include "core/Clock.h"
 #include "media/AudioMixer.h"
@@ -114,7 +115,9 @@ bool FFmpegTechnology::Start()
         application->AddFrameClockObserver(this);
         m_watchesFrames = true;
     }
+    m_switchesListener = PlayerSwitches::Instance().AddListener([this] { SwitchesChanged(); });
     m_started = true;
+    SwitchesChanged();
     g_current = this;
     return true;
 }
@@ -130,6 +133,9 @@ void FFmpegTechnology::Stop()
     }
     if (g_current == this)
         g_current = nullptr;
+    if (m_switchesListener)
+        PlayerSwitches::Instance().RemoveListener(m_switchesListener);
+    m_switchesListener = 0;
     m_started = false;
     if (m_capture) {
         // Sounds still loaded play no more into the file.
@@ -143,10 +149,26 @@ void FFmpegTechnology::Stop()
     m_mixer.reset();
 }
 
+void FFmpegTechnology::SwitchesChanged()
+{
+    ObjectLock guard(*this);
+    const PlayerSwitches& switches = PlayerSwitches::Instance();
+    if (m_mixer) {
+        m_mixer->SetMuted(switches.Muted());
+        m_mixer->SetPaused(switches.Paused());
+    }
+    if (switches.Paused() == m_held)
+        return;
+    m_held = switches.Paused();
+    for (FFmpegPlayback* playback : m_playbacks)
+        playback->SetHeld(m_held);
+}
+
 void FFmpegTechnology::AddPlayback(FFmpegPlayback* playback)
 {
     ObjectLock guard(*this);
     m_playbacks.insert(playback);
+    playback->SetHeld(m_held);
 }
 
 void FFmpegTechnology::RemovePlayback(FFmpegPlayback* playback)

@@ -44,6 +44,8 @@ public:
 private:
     bool Start();
     void Stop();
+    // Follows the player's mute and pause switches.
+    void SwitchesChanged();
 
     bool m_started { false };
     bool m_watchesFrames { false };
@@ -52,6 +54,8 @@ private:
     std::shared_ptr<WaveFileCapture> m_capture;
     std::string m_captureFile;
     std::set<FFmpegPlayback*> m_playbacks;
+    uint32_t m_switchesListener { 0 };
+    bool m_held { false };
 };
 
 class FFmpegTechnologyInstantiator : public ObjectRegistryInstantiator {

@@ -32,6 +32,8 @@ public:
     virtual bool IsLost() const = 0;
     // Takes the rect of the back buffer to the screen and shows the frame.
     virtual bool Present(const BitmapInfo& backBuffer, const IntRect& rect) = 0;
+    // Shows the picture darker from the next presentation on (a pause).
+    virtual void SetDimmed(bool dimmed) = 0;
 };
 
 // The display of this platform.

@@ -30,6 +30,8 @@ public:
     // The player's own shortcuts.
     virtual void ToggleFullscreen() { }
     virtual void SaveScreenshot() { }
+    // One whole scale larger (1) or smaller (-1), within the screen.
+    virtual void StepWindowScale(int step) { }
 
     PlatformWindow* Window() const { return m_window.get(); }
 

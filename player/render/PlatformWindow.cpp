@@ -1,5 +1,6 @@
 #include "render/PlatformWindow.h"
 
+#include "app/PlayerSwitches.h"
 #include "render/PlatformControlManager.h"
 
 #include <cstring>
@@ -28,6 +29,12 @@ int64_t PlatformWindow::HandleMessage(const WindowMessage& message)
 {
     PlatformControlManager* manager = m_manager;
     if (!manager)
+        return 0;
+    // A paused title takes no input; letting go of a key or a button still
+    // reaches it, so nothing stays pressed.
+    if (PlayerSwitches::Instance().Paused()
+        && (message.type == WindowMessage::kKeyDown || message.type == WindowMessage::kCharacter
+            || message.type == WindowMessage::kMouseMove || message.type == WindowMessage::kButtonDown))
         return 0;
     switch (message.type) {
     case WindowMessage::kDestroy:
@@ -117,6 +124,15 @@ int64_t PlatformWindow::HandleMessage(const WindowMessage& message)
         return 0;
     case WindowMessage::kScreenshot:
         manager->SaveScreenshot();
+        return 0;
+    case WindowMessage::kToggleMute:
+        PlayerSwitches::Instance().SetMuted(!PlayerSwitches::Instance().Muted());
+        return 0;
+    case WindowMessage::kTogglePause:
+        PlayerSwitches::Instance().SetPaused(!PlayerSwitches::Instance().Paused());
+        return 0;
+    case WindowMessage::kStepScale:
+        manager->StepWindowScale(message.code == 1 ? 1 : -1);
         return 0;
     }
     return 0;

@@ -10,6 +10,13 @@
 
 namespace KOLVO {
 
+namespace {
+
+// How bright a paused picture is, of 255.
+constexpr Uint8 kDimmedLevel = 110;
+
+} // namespace
+
 class SDLDisplay::EventHook : public SDLEventHandler {
 public:
     explicit EventHook(SDLDisplay& display)
@@ -113,6 +120,10 @@ bool SDLDisplay::CreateSurfaces(Size screen, uint32_t format)
         m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, int(screen.width), int(screen.height));
     if (!m_texture)
         return false;
+    const RunSettings& run = RunSettings::Current();
+    SDL_SetTextureScaleMode(m_texture, run.LinearFilter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    Uint8 level = m_dimmed ? kDimmedLevel : 255;
+    SDL_SetTextureColorMod(m_texture, level, level, level);
     m_screen = screen;
     m_format = format;
     m_lost = false;
@@ -156,7 +167,7 @@ bool SDLDisplay::Present(const BitmapInfo& backBuffer, const IntRect& rect)
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0)
         return false;
-    IntRect placed = LetterboxRect({ float(width), float(height) }, m_screen);
+    IntRect placed = LetterboxRect({ float(width), float(height) }, m_screen, RunSettings::Current().WholeScales());
     // The software renderer keeps the window's pixels from one frame to the
     // next: at a whole-number scale only the redrawn box is copied. Other
     // renderers, a new window size and other scales draw the whole picture.
@@ -178,6 +189,18 @@ bool SDLDisplay::Present(const BitmapInfo& backBuffer, const IntRect& rect)
     SDL_RenderPresent(m_renderer);
     NoteWindowSystemTraffic();
     return true;
+}
+
+void SDLDisplay::SetDimmed(bool dimmed)
+{
+    if (dimmed == m_dimmed)
+        return;
+    m_dimmed = dimmed;
+    Uint8 level = dimmed ? kDimmedLevel : 255;
+    if (m_texture)
+        SDL_SetTextureColorMod(m_texture, level, level, level);
+    // The next presentation draws the whole picture in its new light.
+    m_presented = {};
 }
 
 bool SDLDisplay::HandleSDLEvent(const void* raw)

@@ -29,6 +29,7 @@ public:
     bool HasSurfaces() const override { return m_texture != nullptr; }
     bool IsLost() const override { return m_lost; }
     bool Present(const BitmapInfo& backBuffer, const IntRect& rect) override;
+    void SetDimmed(bool dimmed) override;
 
     bool HandleSDLEvent(const void* event);
 
@@ -45,6 +46,7 @@ private:
     bool m_lost { false };
     bool m_deviceLost { false };
     bool m_software { false };
+    bool m_dimmed { false };
     // The output size of the last whole presentation.
     IntRect m_presented;
     std::unique_ptr<EventHook> m_hook;

@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <iterator>
 #include <sstream>
 
 namespace KOLVO {
@@ -38,6 +40,53 @@ uint8_t SDLButton(uint32_t button)
     default:
         return SDL_BUTTON_LEFT;
     }
+}
+
+// A key's name as the input file writes it, lower case.
+SDL_Scancode NamedKey(const std::string& name)
+{
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
+        return SDL_Scancode(SDL_SCANCODE_A + (name[0] - 'a'));
+    static const struct {
+        const char* name;
+        SDL_Scancode scancode;
+    } kNames[]
+        = { { "plus", SDL_SCANCODE_KP_PLUS }, { "minus", SDL_SCANCODE_KP_MINUS }, { "enter", SDL_SCANCODE_RETURN },
+              { "escape", SDL_SCANCODE_ESCAPE }, { "space", SDL_SCANCODE_SPACE }, { "tab", SDL_SCANCODE_TAB } };
+    for (const auto& entry : kNames)
+        if (name == entry.name)
+            return entry.scancode;
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+// "ctrl+alt+u" into its modifiers and its key; false for an unknown word.
+bool ParseKey(std::string text, SDLInputReplay::Event& event)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    event.modifiers = 0;
+    for (size_t plus = text.find('+'); plus != std::string::npos && plus + 1 < text.size(); plus = text.find('+')) {
+        std::string word = text.substr(0, plus);
+        if (word == "ctrl")
+            event.modifiers |= SDLInputReplay::kCtrl;
+        else if (word == "alt")
+            event.modifiers |= SDLInputReplay::kAlt;
+        else if (word == "shift")
+            event.modifiers |= SDLInputReplay::kShift;
+        else
+            return false;
+        text.erase(0, plus + 1);
+    }
+    uint64_t code = 0;
+    if (Count(text, code)) {
+        event.scancode = false;
+        event.value = uint32_t(code);
+        return code > 0 && code <= 255;
+    }
+    SDL_Scancode scancode = NamedKey(text);
+    event.scancode = true;
+    event.value = uint32_t(scancode);
+    return scancode != SDL_SCANCODE_UNKNOWN;
 }
 
 } // namespace
@@ -78,10 +127,8 @@ bool SDLInputReplay::Parse(const std::string& text, std::vector<Event>& events, 
                 && Number(parts[3], event.y) && (parts.size() == 4 || (Count(parts[4], button) && button <= 2));
             event.value = uint32_t(button);
         } else if (good && what == "key") {
-            uint64_t code = 0;
             event.kind = Event::kKey;
-            good = parts.size() == 3 && Count(parts[2], code) && code > 0 && code <= 255;
-            event.value = uint32_t(code);
+            good = parts.size() == 3 && ParseKey(parts[2], event);
         } else if (good && what == "char") {
             event.kind = Event::kChar;
             good = parts.size() == 3;
@@ -174,22 +221,43 @@ void SDLInputReplay::Push(const Event& event)
         break;
     }
     case Event::kKey: {
-        int scancode = SDLScancodeForKeyCode(event.value);
+        int scancode = event.scancode ? int(event.value) : SDLScancodeForKeyCode(event.value);
         if (!scancode)
             break;
-        SDL_Keycode sym = SDL_GetKeyFromScancode(SDL_Scancode(scancode));
-        if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
-            sym = SDLK_a + (scancode - SDL_SCANCODE_A);
-        for (Uint32 type : { Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP) }) {
+        struct Modifier {
+            uint32_t bit;
+            SDL_Scancode scancode;
+            Uint16 mod;
+        };
+        const Modifier modifiers[] = { { kCtrl, SDL_SCANCODE_LCTRL, KMOD_LCTRL },
+            { kAlt, SDL_SCANCODE_LALT, KMOD_LALT }, { kShift, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT } };
+        auto push = [&](SDL_Scancode code, bool down, Uint16 mod) {
+            SDL_Keycode sym = SDL_GetKeyFromScancode(code);
+            if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+                sym = SDLK_a + (code - SDL_SCANCODE_A);
             SDL_Event key {};
-            key.type = type;
+            key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
             key.key.windowID = id;
-            key.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            key.key.keysym.scancode = SDL_Scancode(scancode);
+            key.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            key.key.keysym.scancode = code;
             key.key.keysym.sym = sym;
-            key.key.keysym.mod = KMOD_NUM;
+            key.key.keysym.mod = Uint16(KMOD_NUM | mod);
             SDL_PushEvent(&key);
-        }
+        };
+        // The modifiers are pressed first and let go last, as a hand does.
+        Uint16 held = 0;
+        for (const Modifier& modifier : modifiers)
+            if (event.modifiers & modifier.bit) {
+                held |= modifier.mod;
+                push(modifier.scancode, true, held);
+            }
+        push(SDL_Scancode(scancode), true, held);
+        push(SDL_Scancode(scancode), false, held);
+        for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+            if (event.modifiers & it->bit) {
+                held &= Uint16(~it->mod);
+                push(it->scancode, false, held);
+            }
         break;
     }
     case Event::kChar: {

@@ -1,9 +1,11 @@
 #include "render/SDLWindow.h"
 
+#include "app/RunSettings.h"
 #include "app/SDLEventDispatch.h"
 #include "render/Letterbox.h"
 #include "render/SDLKeyTable.h"
 #include "render/SDLTechnology.h"
+#include "render/SDLX11WindowManager.h"
 
 #include <SDL.h>
 
@@ -47,6 +49,34 @@ uint32_t ControlCharacter(SDL_Scancode scancode)
     default:
         return 0;
     }
+}
+
+// The keys the player keeps for itself; the title never sees them.
+bool PlayerHotkey(SDL_Scancode scancode, uint16_t mod, WindowMessage& message)
+{
+    bool alt = (mod & KMOD_ALT) != 0;
+    bool ctrl = (mod & KMOD_CTRL) != 0;
+    if (alt && !ctrl && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER)) {
+        message.type = WindowMessage::kToggleFullscreen;
+        return true;
+    }
+    if (alt && !ctrl && scancode == SDL_SCANCODE_S) {
+        message.type = WindowMessage::kScreenshot;
+        return true;
+    }
+    if (ctrl && !alt && (scancode == SDL_SCANCODE_U || scancode == SDL_SCANCODE_P)) {
+        message.type = scancode == SDL_SCANCODE_U ? WindowMessage::kToggleMute : WindowMessage::kTogglePause;
+        return true;
+    }
+    // Plus is Shift+= on most keyboards; the keypad's keys count too.
+    if (ctrl && alt
+        && (scancode == SDL_SCANCODE_EQUALS || scancode == SDL_SCANCODE_KP_PLUS || scancode == SDL_SCANCODE_MINUS
+            || scancode == SDL_SCANCODE_KP_MINUS)) {
+        message.type = WindowMessage::kStepScale;
+        message.code = scancode == SDL_SCANCODE_EQUALS || scancode == SDL_SCANCODE_KP_PLUS ? 1 : 0;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -159,12 +189,37 @@ bool SDLWindow::SetFullscreen(bool fullscreen)
 {
     if (!m_window)
         return false;
+    if (fullscreen == IsFullscreen())
+        return true;
+    // Desktop full screen asks the window manager; with none, nobody would
+    // answer and the window would keep its size while drawing as if it
+    // covered the display, so it is made to cover the display by hand.
+    if (fullscreen && !X11HasWindowManager(m_window)) {
+        SDL_Rect bounds;
+        int index = SDL_GetWindowDisplayIndex(m_window);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0)
+            return false;
+        SDL_GetWindowPosition(m_window, &m_windowedRect[0], &m_windowedRect[1]);
+        SDL_GetWindowSize(m_window, &m_windowedRect[2], &m_windowedRect[3]);
+        m_coveringDisplay = true;
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+        SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+        SDL_RaiseWindow(m_window);
+        return true;
+    }
+    if (!fullscreen && m_coveringDisplay) {
+        m_coveringDisplay = false;
+        SDL_SetWindowSize(m_window, m_windowedRect[2], m_windowedRect[3]);
+        SDL_SetWindowPosition(m_window, m_windowedRect[0], m_windowedRect[1]);
+        return true;
+    }
     return SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
 bool SDLWindow::IsFullscreen() const
 {
-    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN);
+    return m_window && (m_coveringDisplay || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN));
 }
 
 bool SDLWindow::SetClientRect(Point position, Size size)
@@ -173,6 +228,14 @@ bool SDLWindow::SetClientRect(Point position, Size size)
         return false;
     SDL_SetWindowSize(m_window, int(size.width), int(size.height));
     SDL_SetWindowPosition(m_window, int(position.x), int(position.y));
+    return true;
+}
+
+bool SDLWindow::SetClientSize(Size size)
+{
+    if (!m_window || size.width < 1 || size.height < 1)
+        return false;
+    SDL_SetWindowSize(m_window, int(size.width), int(size.height));
     return true;
 }
 
@@ -221,7 +284,7 @@ Point SDLWindow::WindowToLogical(float x, float y) const
     Size outer = GetClientSize();
     if (!(m_logical.width > 0 && m_logical.height > 0))
         return { x, y };
-    IntRect box = LetterboxRect(outer, m_logical);
+    IntRect box = LetterboxRect(outer, m_logical, RunSettings::Current().WholeScales());
     if (box.IsEmpty())
         return { x, y };
     return { std::floor((x + 0.5f - float(box.left)) * m_logical.width / float(box.Width())),
@@ -233,7 +296,7 @@ Point SDLWindow::LogicalToWindow(Point point) const
     Size outer = GetClientSize();
     if (!(m_logical.width > 0 && m_logical.height > 0))
         return point;
-    IntRect box = LetterboxRect(outer, m_logical);
+    IntRect box = LetterboxRect(outer, m_logical, RunSettings::Current().WholeScales());
     if (box.IsEmpty())
         return point;
     return { std::floor(float(box.left) + (point.x + 0.5f) * float(box.Width()) / m_logical.width),
@@ -379,15 +442,11 @@ bool SDLWindow::HandleSDLEvent(const void* raw)
             return true;
         }
         m_swallowText = false;
-        if (down && alt
-            && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER || scancode == SDL_SCANCODE_S)) {
+        if (down && PlayerHotkey(scancode, event.key.keysym.mod, message)) {
             m_swallowed[slot / 32] |= bit;
             m_swallowText = true;
-            if (!event.key.repeat) {
-                message.type
-                    = scancode == SDL_SCANCODE_S ? WindowMessage::kScreenshot : WindowMessage::kToggleFullscreen;
+            if (!event.key.repeat || message.type == WindowMessage::kStepScale)
                 Send(message);
-            }
             return true;
         }
         bool numLock = (event.key.keysym.mod & KMOD_NUM) != 0;

@@ -46,6 +46,8 @@ public:
     bool IsFullscreen() const;
     // Moves and sizes the client area (window pixels).
     bool SetClientRect(Point position, Size size);
+    // Sizes the client area where it stands.
+    bool SetClientSize(Size size);
     Size GetClientSize() const;
     void Show(bool bringToFront);
     void CaptureMouse(bool capture);
@@ -75,6 +77,10 @@ private:
     uint32_t m_swallowed[8] {};
     bool m_swallowText { false };
     bool m_lastRepeat { false };
+    // Full screen made by hand, without a window manager to ask: the window
+    // covers its display without a frame, and goes back to this rect.
+    bool m_coveringDisplay { false };
+    int m_windowedRect[4] {};
 };
 
 } // namespace KOLVO

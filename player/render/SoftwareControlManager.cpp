@@ -1,11 +1,14 @@
 #include "render/SoftwareControlManager.h"
 
 #include "app/Application.h"
+#include "app/PlayerSettings.h"
+#include "app/PlayerSwitches.h"
 #include "app/RunSettings.h"
 #include "codecs/BitmapLoadArgs.h"
 #include "codecs/PixelFormat.h"
 #include "core/ErrorReporting.h"
 #include "core/Platform.h"
+#include "render/BaseControlManagerUpdater.h"
 #include "render/Display.h"
 #include "render/FreeTypeFontFactory.h"
 #include "render/PNGImageWriter.h"
@@ -68,6 +71,8 @@ SoftwareControlManager::SoftwareControlManager()
 
 SoftwareControlManager::~SoftwareControlManager()
 {
+    if (m_switchesListener)
+        PlayerSwitches::Instance().RemoveListener(m_switchesListener);
     for (PlatformBitmap* bitmap : m_bitmaps)
         bitmap->ManagerGone();
     m_bitmaps.clear();
@@ -80,6 +85,9 @@ void SoftwareControlManager::FinalRelease()
 {
     WriteFinalScreenshot();
     m_replay.reset();
+    if (m_switchesListener)
+        PlayerSwitches::Instance().RemoveListener(m_switchesListener);
+    m_switchesListener = 0;
     PlatformControlManager::FinalRelease();
     BasicList<PlatformBitmap*> bitmaps;
     bitmaps.swap(m_bitmaps);
@@ -95,6 +103,8 @@ bool SoftwareControlManager::Initialize()
 {
     if (!m_display)
         return false;
+    if (!m_switchesListener)
+        m_switchesListener = PlayerSwitches::Instance().AddListener([this] { SwitchesChanged(); });
     return PlatformControlManager::Initialize();
 }
 
@@ -191,6 +201,7 @@ bool SoftwareControlManager::Apply(const DisplaySettings& settings, const Displa
     if (!window) {
         if (m_scale == 0) {
             int scale = RunSettings::Current().scale;
+            int fits = LargestFittingScale(settings.size);
             if (scale <= 0 && !RunSettings::Current().headless) {
                 // As large as fits the desktop comfortably, in whole steps.
                 Size desktop = m_display->DesktopSize();
@@ -199,6 +210,11 @@ bool SoftwareControlManager::Apply(const DisplaySettings& settings, const Displa
                     && settings.size.width * float(scale + 1) <= desktop.width * 0.9f
                     && settings.size.height * float(scale + 1) <= desktop.height * 0.9f)
                     ++scale;
+            } else if (scale > fits) {
+                // A window larger than the screen cannot be seen whole.
+                std::fprintf(stderr, "player: a window at scale %d would not fit the screen; it opens at scale %d\n",
+                    scale, fits);
+                scale = fits;
             }
             m_scale = float(std::max(scale, 1));
         }
@@ -247,7 +263,52 @@ bool SoftwareControlManager::Apply(const DisplaySettings& settings, const Displa
                 return false;
         }
     }
-    return window->SetTitle(settings.title);
+    return window->SetTitle(Caption());
+}
+
+int SoftwareControlManager::LargestFittingScale(Size size) const
+{
+    Size screen = m_display ? m_display->DesktopSize() : Size();
+    if (!(size.width > 0 && size.height > 0 && screen.width > 0 && screen.height > 0))
+        return 16;
+    int scale = 1;
+    while (
+        scale < 16 && size.width * float(scale + 1) <= screen.width && size.height * float(scale + 1) <= screen.height)
+        ++scale;
+    return scale;
+}
+
+String SoftwareControlManager::Caption()
+{
+    String caption = GetDisplaySettings().title;
+    if (PlayerSwitches::Instance().Paused())
+        caption += u" (paused)";
+    if (PlayerSwitches::Instance().Muted())
+        caption += u" (muted)";
+    return caption;
+}
+
+void SoftwareControlManager::SwitchesChanged()
+{
+    ObjectLock guard(*this);
+    bool paused = PlayerSwitches::Instance().Paused();
+    // The manager's own clock runs on the system's counter: the pause is
+    // taken out of it as the application takes it out of its own.
+    if (m_paused && !paused)
+        if (Updater* updater = GetUpdater())
+            updater->Resync();
+    m_paused = paused;
+    PlatformWindow* window = Window();
+    if (!window || !m_display->IsOpen())
+        return;
+    window->SetTitle(Caption());
+    // A paused title's picture is shown dimmed, drawn once: its own frames
+    // stop until it goes on.
+    m_display->SetDimmed(PlayerSwitches::Instance().Paused());
+    if ((!m_display->HasSurfaces() || m_display->IsLost()) && !Restore())
+        return;
+    DrawDirtyRegion();
+    m_display->Present(m_back, IntRect::Truncate(ScreenRect()));
 }
 
 bool SoftwareControlManager::SwitchMode(const DisplaySettings& settings)
@@ -385,8 +446,31 @@ void SoftwareControlManager::ToggleFullscreen()
     ObjectLock guard(*this);
     DisplaySettings request = m_requested;
     request.fullscreen = !GetDisplaySettings().fullscreen;
-    if (ChangeSettings(request))
+    if (ChangeSettings(request)) {
         m_requested.fullscreen = request.fullscreen;
+        WindowChoices::Current().fullscreen = request.fullscreen ? 1 : 0;
+        // Also the title's own later requests keep the user's choice.
+        RunSettings::Current().fullscreen = request.fullscreen ? 1 : 0;
+    }
+    if (PlayerSwitches::Instance().Paused())
+        SwitchesChanged();
+}
+
+void SoftwareControlManager::StepWindowScale(int step)
+{
+    ObjectLock guard(*this);
+    PlatformWindow* window = Window();
+    DisplaySettings settings = GetDisplaySettings();
+    if (!window || settings.fullscreen || m_scale < 1)
+        return;
+    int scale = std::clamp(int(m_scale) + step, 1, LargestFittingScale(settings.size));
+    if (float(scale) == m_scale)
+        return;
+    m_scale = float(scale);
+    window->SetClientSize(WindowSize(settings));
+    WindowChoices::Current().scale = scale;
+    if (PlayerSwitches::Instance().Paused())
+        SwitchesChanged();
 }
 
 // The frame and presentation

@@ -32,6 +32,9 @@ public:
     void Repaint(const Rect& rect) override;
     void ToggleFullscreen() override;
     void SaveScreenshot() override;
+    void StepWindowScale(int step) override;
+    // The window's scale while it is a window (whole numbers).
+    float WindowScale() const { return m_scale; }
     // The frame: the manager's clock, the draw pass and the presentation.
     void Update() override;
     void FinalRelease() override;
@@ -68,6 +71,13 @@ private:
     Size WindowSize(const DisplaySettings& settings) const;
     void RecordFrame(const IntRect& box);
     void WriteFinalScreenshot();
+    // The largest whole scale at which the title's picture fits the usable
+    // screen (at least 1).
+    int LargestFittingScale(Size size) const;
+    // The title's caption with what the player's switches add to it.
+    String Caption();
+    // The player's switches changed: the caption and the picture follow.
+    void SwitchesChanged();
 
     std::unique_ptr<Display> m_display;
     std::unique_ptr<uint8_t[]> m_pixels;
@@ -82,6 +92,8 @@ private:
     std::unique_ptr<SDLInputReplay> m_replay;
     std::vector<uint8_t> m_recorded;
     bool m_finalShotWritten { false };
+    uint32_t m_switchesListener { 0 };
+    bool m_paused { false };
 };
 
 } // namespace KOLVO

@@ -33,6 +33,10 @@ struct WindowMessage {
         // Shortcuts the player keeps for itself.
         kToggleFullscreen,
         kScreenshot,
+        kToggleMute,
+        kTogglePause,
+        // code 1 one step larger, 0 one step smaller.
+        kStepScale,
     };
 
     Type type { kPaint };

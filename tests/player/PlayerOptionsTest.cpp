@@ -53,6 +53,13 @@ TEST(PlayerOptions, BadCommandLinesSayWhy)
         { { "--frames", "0", "Start.ini" }, "positive number" },
         { { "--scale", "99", "Start.ini" }, "positive number" },
         { { "Start.ini", "--headless" }, "must be the last argument" },
+        // Whatever looks like an option is named as one, never taken for the
+        // start script, wherever it stands.
+        { { "-x", "Start.ini" }, "unknown option -x" },
+        { { "--fulscreen" }, "unknown option --fulscreen" },
+        { { "-fw" }, "unknown option -fw" },
+        { { "--filter", "cubic", "Start.ini" }, "nearest or linear, not 'cubic'" },
+        { { "--filter" }, "--filter needs a value" },
     };
     for (const Case& c : cases) {
         Parsed p = Parse(c.arguments);
@@ -63,6 +70,36 @@ TEST(PlayerOptions, BadCommandLinesSayWhy)
 
 TEST(PlayerOptions, HelpAndVersionNeedNoScript)
 {
-    EXPECT_TRUE(Parse({ "--help" }).options.help);
-    EXPECT_TRUE(Parse({ "--version" }).ok);
+    for (const char* help : { "--help", "-h" })
+        EXPECT_TRUE(Parse({ help }).options.help) << help;
+    for (const char* version : { "--version", "-V" }) {
+        Parsed p = Parse({ version });
+        EXPECT_TRUE(p.ok && p.options.version) << version;
+    }
+}
+
+TEST(PlayerOptions, ShortFormsAndTheScaledPicture)
+{
+    Parsed p = Parse({ "-f", "--filter", "linear", "--integer-scale", "Title" });
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.run.fullscreen, 1);
+    EXPECT_TRUE(p.options.run.LinearFilter());
+    EXPECT_TRUE(p.options.run.WholeScales());
+    EXPECT_EQ(p.options.startScript, "Title");
+
+    p = Parse({ "-f", "-w", "--filter", "linear", "Title" });
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.run.fullscreen, 0) << "the last of -f and -w wins";
+    EXPECT_FALSE(p.options.run.WholeScales()) << "a smoothed picture fills the window unless asked";
+
+    p = Parse({ "--no-integer-scale", "Title" });
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_FALSE(p.options.run.LinearFilter());
+    EXPECT_FALSE(p.options.run.WholeScales());
+    EXPECT_TRUE(Parse({ "Title" }).options.run.WholeScales()) << "sharp whole-number scales by default";
+
+    // "--" ends the options, for a start script whose name starts with a dash.
+    p = Parse({ "-w", "--", "-odd.ini" });
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.startScript, "-odd.ini");
 }

@@ -289,7 +289,9 @@ TEST_F(PlayerProgramTest, NoDisplayIsSaidInOneLine)
         + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = Rest\n"
           "[Rest]\nClass = NavigationState\n"
         + kScreen);
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 120 "
+    // Without a runtime folder either, where the Wayland library would
+    // complain of its own.
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR timeout 120 "
         + Quoted(BinaryPath("bin/player")) + " --data-dir " + Quoted(data.Path()) + " --frames 5 " + start
         + " >/dev/null 2>" + Quoted(scratch / "err");
     int status = std::system(command.c_str());
@@ -297,7 +299,7 @@ TEST_F(PlayerProgramTest, NoDisplayIsSaidInOneLine)
     std::istringstream lines(ReadText(scratch / "err"));
     std::string err;
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("ALSA", 0) != 0 && line.find("XDG_RUNTIME_DIR") == std::string::npos)
+        if (line.rfind("ALSA", 0) != 0)
             err += line + "\n";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(Lines(err), 1u) << err;
@@ -411,4 +413,138 @@ TEST_F(PlayerProgramTest, TraceLogsFilesStatesMessagesAndErrors)
     run = Play(start);
     EXPECT_EQ(Lines(run.err), 1u) << run.err;
     EXPECT_FALSE(std::filesystem::exists(data / "KOLVO Company/KTLTrace.txt"));
+}
+
+// The title's folder stands for its start script, whatever the case of the
+// script's name; the play and the check find the same one.
+TEST_F(PlayerProgramTest, TheTitlesFolderStandsForItsStartScript)
+{
+    std::filesystem::copy(SourcePath("tests/titles/Flow"), title.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::rename(title / "Start.ini", title / "START.INI");
+    Outcome run = Play(Quoted(title.Path() + "/"));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(ReadText(data / "KOLVO Company/KOLVO Flow Test/UserData.ini").find("Credits=rolled"), std::string::npos);
+    run = Play("--check " + Quoted(title.Path()));
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("no problems found"), std::string::npos) << run.out;
+
+    std::filesystem::remove(title / "START.INI");
+    run = Play(Quoted(title.Path()));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find("The folder \"" + title.Path() + "\" holds no start script (Start.ini)"), std::string::npos)
+        << run.err;
+    run = Play("--check " + Quoted(title.Path()));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("holds no start script"), std::string::npos) << run.out;
+}
+
+// A mistyped option is named as an option with exit code 2, before the start
+// script is looked at, wherever it stands.
+TEST_F(PlayerProgramTest, AnUnknownOptionIsNeverTakenForTheStartScript)
+{
+    for (const char* arguments : { "-x", "--fulscreen", "-q Start.ini" }) {
+        Outcome run = Play(arguments);
+        EXPECT_EQ(run.code, 2) << arguments;
+        EXPECT_EQ(Lines(run.err), 1u) << run.err;
+        EXPECT_NE(run.err.find("unknown option"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("start script"), std::string::npos) << run.err;
+    }
+    Outcome run = Play("-V");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out.rfind("player ", 0), 0u) << run.out;
+}
+
+// Too large a scale opens the largest window that fits the screen (the
+// headless screen is 1024 x 768) and says so in one line.
+TEST_F(PlayerProgramTest, AScaleTooLargeForTheScreenIsLowered)
+{
+    std::string start = Title("[App]\nProductName = " + Product("Large")
+        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = Rest\n"
+          "[Rest]\nClass = NavigationState\n"
+          "[Viewport]\nClass = Viewport\nSize = 320, 240\nCursor = Pointer\n"
+          "[Pointer]\nClass = DravikCursor\n[Fonts]\nClass = FontCache\n");
+    Outcome run = Play("--frames 3 --scale 5 " + start);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "player: a window at scale 5 would not fit the screen; it opens at scale 3\n");
+    run = Play("--frames 3 --scale 3 " + start);
+    EXPECT_EQ(run.err, "");
+}
+
+namespace {
+
+// A title whose clock fires once after half a second: the tick is written
+// down and ends the title.
+std::string TimedTitle(const std::string& product)
+{
+    return "[App]\nProductName = " + product
+        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = Waiting\nEndState = Done\n"
+          "Action = Waiting, 0, Done\n[Waiting]\nClass = NavigationState\nControl = Later\n"
+          "OpenAction = Message(Later(Start))\nOnMessage = Tick(Later), SetUserSetting(Fired(Clock), yes), Progress\n"
+          "[Later]\nClass = TimerControl\nInterval = 500\n[Done]\nClass = State\n"
+        + kScreen;
+}
+
+} // namespace
+
+// Ctrl+P stops the title's clock and Ctrl+P again lets it go on from where
+// it stood: the pause is never counted.
+TEST_F(PlayerProgramTest, PauseStopsTheTitlesClock)
+{
+    std::string product = Product("Paused");
+    std::string start = Title(TimedTitle(product));
+    std::string settings = data / ("KOLVO Company/" + product + "/UserData.ini");
+    struct Case {
+        const char* input;
+        int frames;
+        bool fired;
+    };
+    const Case cases[] = {
+        { "", 100, true }, { "10 key ctrl+p\n", 100, false }, // paused for good
+        { "10 key ctrl+p\n70 key ctrl+p\n", 100, false }, // 60 frames later than planned...
+        { "10 key ctrl+p\n70 key ctrl+p\n", 130, true }, // ...but it does fire
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " for " + std::to_string(c.frames) + " frames");
+        std::filesystem::remove(settings);
+        WriteFile(scratch / "input.txt", c.input);
+        Outcome run
+            = Play("--frames " + std::to_string(c.frames) + " --input " + Quoted(scratch / "input.txt") + " " + start);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(ReadText(settings).find("Fired=yes") != std::string::npos, c.fired) << ReadText(settings);
+    }
+}
+
+// The window's scale and full screen, as the user last chose them with the
+// player's keys, come back on the next start; options given at the start
+// win over them, and Player.ini is not written when nothing was chosen.
+TEST_F(PlayerProgramTest, WindowChoicesAreRememberedForTheTitle)
+{
+    std::string product = Product("Remembered");
+    std::string start = Title("[App]\nProductName = " + product
+        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = Rest\n"
+          "[Rest]\nClass = NavigationState\n"
+        + kScreen);
+    std::string remembered = data / ("KOLVO Company/" + product + "/Player.ini");
+    auto play = [&](const std::string& options, const std::string& input) {
+        WriteFile(scratch / "input.txt", input);
+        Outcome run = Play("--frames 10 --input " + Quoted(scratch / "input.txt") + " " + options + " " + start);
+        EXPECT_EQ(run.code, 0) << run.err;
+        return ReadText(remembered);
+    };
+    EXPECT_EQ(play("", ""), "") << "nothing chosen, nothing written";
+    std::string file = play("", "2 key ctrl+alt+plus\n4 key ctrl+alt+plus\n6 key ctrl+alt+minus\n");
+    EXPECT_NE(file.find("Scale=2"), std::string::npos) << file;
+    // The next run starts at scale 2: one step up is 3.
+    file = play("", "2 key ctrl+alt+plus\n");
+    EXPECT_NE(file.find("Scale=3"), std::string::npos) << file;
+    // A scale on the command line wins: one step up from 1 is 2.
+    file = play("--scale 1", "2 key ctrl+alt+plus\n");
+    EXPECT_NE(file.find("Scale=2"), std::string::npos) << file;
+    file = play("", "2 key alt+enter\n");
+    EXPECT_NE(file.find("FullScreen=yes"), std::string::npos) << file;
+    EXPECT_NE(file.find("Scale=2"), std::string::npos) << "a choice not made again stays";
+    file = play("", "2 key alt+enter\n");
+    EXPECT_NE(file.find("FullScreen=no"), std::string::npos) << "the remembered full screen was restored and left";
 }

@@ -1,8 +1,10 @@
 #include "render/SDLInputReplay.h"
 #include "SoftwareTestSupport.h"
+#include "app/PlayerSwitches.h"
 #include "app/RunSettings.h"
 #include "app/SDLEventDispatch.h"
 #include "render/KeyboardObserver.h"
+#include "render/PlatformWindow.h"
 #include "support/TestSupport.h"
 
 #include <SDL.h>
@@ -23,7 +25,12 @@ std::string Describe(const std::vector<Event>& events)
         text += std::to_string(e.frame) + " " + kinds[e.kind];
         if (e.kind <= Event::kUp)
             text += " " + std::to_string(int(e.x)) + "," + std::to_string(int(e.y));
-        if (e.kind != Event::kMove && e.kind != Event::kClose)
+        if (e.kind == Event::kKey && (e.modifiers || e.scancode))
+            text += std::string(" ") + (e.modifiers & SDLInputReplay::kCtrl ? "ctrl+" : "")
+                + (e.modifiers & SDLInputReplay::kAlt ? "alt+" : "")
+                + (e.modifiers & SDLInputReplay::kShift ? "shift+" : "")
+                + (e.scancode ? SDL_GetScancodeName(SDL_Scancode(e.value)) : std::to_string(e.value).c_str());
+        else if (e.kind != Event::kMove && e.kind != Event::kClose)
             text += " " + std::to_string(e.value);
         text += ";";
     }
@@ -44,6 +51,8 @@ TEST(SDLInputReplay, LinesBecomeEventsInFrameOrder)
         { "3 char 233\n3 char \xC3\xA9\n", "3 char 233;3 char 233;" }, // a code or a character
         { "# a comment\n\n  9   close  \n", "9 close;" },
         { "4 move -5 -6\n4 move 2.5 3.5\n", "4 move -5,-6;4 move 2,3;" }, // the same frame keeps its order
+        { "1 key ctrl+U\n2 key Ctrl+Alt+plus\n3 key alt+enter\n4 key shift+ctrl+30\n",
+            "1 key ctrl+U;2 key ctrl+alt+Keypad +;3 key alt+Return;4 key ctrl+shift+30;" }, // modifiers and names
     };
     for (const Case& c : cases) {
         std::vector<Event> events;
@@ -69,6 +78,10 @@ TEST(SDLInputReplay, BadLinesAreNamedByNumber)
         "1 key 0",
         "1 key 256",
         "1 key",
+        "1 key ctrl+",
+        "1 key meta+u",
+        "1 key ctrl+bogus",
+        "1 key uu",
         "1 char",
         "1 char ab",
         "1 char 65536",
@@ -84,6 +97,14 @@ TEST(SDLInputReplay, BadLinesAreNamedByNumber)
 }
 
 namespace {
+
+// What the title's keyboard observers are told.
+struct KeyLog : KeyboardObserver {
+    std::vector<std::string> log;
+    void KeyDown(uint32_t key, bool) override { log.push_back("down" + std::to_string(key)); }
+    void KeyUp(uint32_t key) override { log.push_back("up" + std::to_string(key)); }
+    void Character(uint32_t code, bool) override { log.push_back("char" + std::to_string(code)); }
+};
 
 class SDLInputReplayRun : public SoftwareTest {
 protected:
@@ -108,14 +129,8 @@ TEST_F(SDLInputReplayRun, EventsArriveAtTheirFrames)
     RunSettings::Current().scale = 3;
     auto manager = Make(64, 48);
     ASSERT_TRUE(manager);
-    std::vector<std::string> keys;
-    struct Keys : KeyboardObserver {
-        std::vector<std::string>* log;
-        void KeyDown(uint32_t key, bool) override { log->push_back("down" + std::to_string(key)); }
-        void KeyUp(uint32_t key) override { log->push_back("up" + std::to_string(key)); }
-        void Character(uint32_t code, bool) override { log->push_back("char" + std::to_string(code)); }
-    } observer;
-    observer.log = &keys;
+    KeyLog observer;
+    std::vector<std::string>& keys = observer.log;
     manager->AddKeyboardObserver(&observer, true);
     Point before = manager->GetMousePosition();
     Frame(0);
@@ -127,6 +142,38 @@ TEST_F(SDLInputReplayRun, EventsArriveAtTheirFrames)
     EXPECT_TRUE(keys.empty());
     Frame(4);
     EXPECT_EQ(keys, (std::vector<std::string> { "down30", "up30", "char113" }));
+    manager->RemoveKeyboardObserver(&observer);
+}
+
+// Ctrl and Alt are held around a key as a hand holds them; the player's own
+// combinations stop at the player, every other one reaches the title.
+TEST_F(SDLInputReplayRun, ModifiersAreHeldAndThePlayersKeysStayWithIt)
+{
+    WriteFile(m_folder / "input.txt", "1 key ctrl+u\n2 key ctrl+30\n3 key ctrl+p\n4 key ctrl+p\n5 key ctrl+u\n");
+    RunSettings::Current().inputFile = m_folder / "input.txt";
+    auto manager = Make(64, 48);
+    ASSERT_TRUE(manager);
+    KeyLog observer;
+    std::vector<std::string>& keys = observer.log;
+    manager->AddKeyboardObserver(&observer, true);
+    PlayerSwitches& switches = PlayerSwitches::Instance();
+    Frame(0);
+    Frame(1);
+    EXPECT_TRUE(switches.Muted());
+    auto caption = [&] { return std::string(SDL_GetWindowTitle(manager->Window()->GetHandle())); };
+    EXPECT_NE(caption().find("(muted)"), std::string::npos) << caption();
+    EXPECT_EQ(keys, (std::vector<std::string> { "down29", "up29" })) << "U stays with the player";
+    keys.clear();
+    Frame(2);
+    EXPECT_EQ(keys, (std::vector<std::string> { "down29", "down30", "up30", "up29" }));
+    Frame(3);
+    EXPECT_TRUE(switches.Paused());
+    EXPECT_NE(caption().find("(paused) (muted)"), std::string::npos) << caption();
+    Frame(4);
+    EXPECT_FALSE(switches.Paused());
+    Frame(5);
+    EXPECT_FALSE(switches.Muted());
+    EXPECT_EQ(caption().find('('), std::string::npos) << caption();
     manager->RemoveKeyboardObserver(&observer);
 }
 

@@ -95,7 +95,7 @@ expect_picture() { # WIDTH HEIGHT SCALE what
 expect_picture 640 480 20 "the window shows the title"
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" alt+Return
-expect_picture 1024 768 32 "Alt+Enter: full screen, the picture scaled into the middle"
+expect_picture 1024 768 30 "Alt+Enter: full screen, the picture at the largest whole scale in the middle"
 xdotool key --window "$window" alt+Return
 expect_picture 640 480 20 "Alt+Enter again: back in the window"
 
