@@ -2,6 +2,8 @@
 #   make play      installs what is missing, builds, plays the demo title
 #   make test      builds with sanitizers and runs every test
 #   make           builds the release programs into build/release/bin
+#   make install   installs them (PREFIX, default /usr/local; DESTDIR)
+#   make package   builds a Debian package of them into build/release
 
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := -G Ninja
@@ -12,8 +14,10 @@ BENCHDIR  := build/bench
 WERROR    ?= 0
 HEADLESS  ?= 0
 DEMO      := examples/demo
+PREFIX    ?= /usr/local
+DESTDIR   ?=
 
-.PHONY: all deps release test lint format play fuzz bench bench-deps demo-assets demo-tables demo-archive clean
+.PHONY: all deps release install package test lint format play fuzz bench bench-deps demo-assets demo-tables demo-archive clean
 
 all: release
 
@@ -25,6 +29,15 @@ $(RELEASE)/build.ninja:
 
 release: $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS)
+
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)"
+
+# dpkg-shlibdeps (dpkg-dev) reads the libraries the package needs.
+package: deps release
+	@scripts/deps.sh dpkg-dev file
+	cd $(RELEASE) && cpack -G DEB
+	@ls $(RELEASE)/*.deb
 
 test: deps
 	cmake -S . -B $(TESTDIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g" \

@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
-  ffmpeg xvfb xauth xdotool evilwm
+  ffmpeg xvfb xauth xdotool evilwm man-db desktop-file-utils
   "$@"
 )
 

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Plays a one-screen title in a real window on Xvfb (with a small window
-# manager, as a desktop has): the window opens and shows the title's picture,
-# Alt+Enter makes it full screen with the picture scaled into the middle and
-# takes it back to a window, and closing the window as a window manager does
-# ends the player with exit code 0.
-# Needs Xvfb, evilwm, xdotool and ffmpeg; exits 77 (skipped) without them.
-# Usage: tests/render/xvfb-window.sh PLAYER
+# manager, as a desktop has, or with none): the window opens and shows the
+# title's picture, Alt+Enter makes it full screen with the picture scaled
+# into the middle and takes it back to a window, and closing the window as a
+# window manager does ends the player with exit code 0.
+# Needs Xvfb, evilwm (unless none), xdotool and ffmpeg; exits 77 (skipped)
+# without them.
+# Usage: tests/render/xvfb-window.sh PLAYER [evilwm|none]
 set -uo pipefail
-player=${1:?usage: xvfb-window.sh PLAYER}
+player=${1:?usage: xvfb-window.sh PLAYER [evilwm|none]}
+wm=${2:-evilwm}
 title="$(cd "$(dirname "$0")" && pwd)/titles/Window/Start.ini"
-for tool in Xvfb evilwm xdotool ffmpeg python3; do
+tools=(Xvfb xdotool ffmpeg python3)
+[[ "$wm" == none ]] || tools+=("$wm")
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -33,9 +37,11 @@ pids+=($!)
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 [[ -s "$work/display" ]] || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
-evilwm -fn fixed >"$work/wm.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+if [[ "$wm" != none ]]; then
+  evilwm -fn fixed >"$work/wm.log" 2>&1 &
+  pids+=($!)
+  sleep 0.5
+fi
 
 # The system's X and D-Bus libraries keep some memory until the process
 # ends; the leak checker of a sanitized build is told so.
@@ -74,12 +80,11 @@ near() { # near "R G B" R G B
 # Waits until the window has the size and shows red and yellow where the
 # picture's quarters lie at the scale and origin given.
 expect_picture() { # WIDTH HEIGHT SCALE what
-  local shown=
+  local shown= red= yellow=
   for _ in $(seq 100); do
     read -r x y w h <<<"$(geometry)"
     if [[ "$w" == "$1" && "$h" == "$2" ]]; then
       local left=$(( (w - 320 * $3 / 10) / 2 )) top=$(( (h - 240 * $3 / 10) / 2 ))
-      local red yellow
       red=$(pixel $(( x + left + 150 * $3 / 10 )) $(( y + top + 114 * $3 / 10 ))) || true
       yellow=$(pixel $(( x + left + 170 * $3 / 10 )) $(( y + top + 126 * $3 / 10 ))) || true
       if near "$red" 200 40 40 && near "$yellow" 230 200 40; then shown=1; break; fi
@@ -93,7 +98,12 @@ expect_picture() { # WIDTH HEIGHT SCALE what
 # The window opens at twice the title's size (the largest whole scale that
 # fits the desktop comfortably).
 expect_picture 640 480 20 "the window shows the title"
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+# Without a window manager nothing activates windows: the focus is set.
+if [[ "$wm" == none ]]; then
+  xdotool windowfocus "$window" 2>/dev/null || true
+else
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+fi
 xdotool key --window "$window" alt+Return
 expect_picture 1024 768 30 "Alt+Enter: full screen, the picture at the largest whole scale in the middle"
 xdotool key --window "$window" alt+Return
