@@ -28,9 +28,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kolvo-player)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Player for scripted interactive multimedia titles")
-set(CPACK_PACKAGE_DESCRIPTION "Plays titles made of scripts, pictures, movies and sounds\n\
- (menus of picture buttons, screens that lead from one to the next, movies\n\
- and three small games), with the titles' launcher and the trn archive tool.")
+set(CPACK_PACKAGE_DESCRIPTION "Plays titles made of scripts, pictures, movies and sounds (menus of picture \
+buttons, screens that lead from one to the next, movies and three small games), with the titles' launcher and \
+the trn archive tool.")
 set(CPACK_PACKAGE_CONTACT "KOLVO player authors <kolvo-player@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

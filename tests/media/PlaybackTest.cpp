@@ -1,4 +1,6 @@
 #include "MediaTestSupport.h"
+#include "app/PlayerSwitches.h"
+#include "media/AudioMixer.h"
 
 #include <cmath>
 
@@ -143,6 +145,34 @@ TEST_F(PlaybackTest, TheSameFramesOnEveryRun)
     auto first = run();
     EXPECT_EQ(run(), first);
     EXPECT_EQ(first.back().first, 900000);
+}
+
+// The player's pause holds every playback where it is and the sound with
+// it, and the time the pause took is not played afterwards; its mute
+// silences the mix while everything plays on.
+TEST_F(PlaybackTest, ThePlayersPauseAndMuteReachEveryPlaybackAndTheMix)
+{
+    UseTimeline({ frames.Get() });
+    Playback().SetPlaying(true);
+    Frames(20);
+    double before = Playback().Position();
+    PlayerSwitches& switches = PlayerSwitches::Instance();
+    switches.SetPaused(true);
+    EXPECT_TRUE(m_technology->Mixer()->IsPaused());
+    // A paused application ticks nothing while time goes by.
+    Clock().Advance(500);
+    switches.SetPaused(false);
+    EXPECT_FALSE(m_technology->Mixer()->IsPaused());
+    Frames(1);
+    EXPECT_EQ(Playback().Position(), before + 10000) << "only the frame after the pause counts";
+    EXPECT_TRUE(Playback().IsPlaying());
+
+    switches.SetMuted(true);
+    EXPECT_TRUE(m_technology->Mixer()->IsMuted());
+    Frames(5);
+    EXPECT_EQ(Playback().Position(), before + 60000) << "a muted playback plays on";
+    switches.SetMuted(false);
+    EXPECT_FALSE(m_technology->Mixer()->IsMuted());
 }
 
 } // namespace
