@@ -54,9 +54,10 @@ protected:
         std::vector<std::pair<long, bool>> pictures;
     };
 
-    Run Play(const std::string& movie, int frames, const std::string& soundFile = "")
+    Run Play(const std::string& movie, int frames, const std::string& soundFile = "", const std::string& input = "")
     {
         TempFolder folder;
+        WriteFile(folder / "input.txt", input);
         std::filesystem::create_directories(folder / "data");
         std::filesystem::copy_file(ListeningFolder() + "/" + movie, folder / ("data/" + movie));
         std::filesystem::copy_file(SourcePath("tests/titles/Media/data/Cursor.bmp"), folder / "data/Cursor.bmp");
@@ -74,8 +75,9 @@ protected:
         std::string command = "XDG_RUNTIME_DIR=" + Quoted(folder / "runtime") + " timeout 300 "
             + Quoted(BinaryPath("bin/player")) + " --headless --fixed-clock --frames " + std::to_string(frames)
             + " --data-dir " + Quoted(folder / "runtime/data") + " --screenshots " + Quoted(folder / "shots")
-            + " --audio-out " + Quoted(soundFile.empty() ? folder / "sound.wav" : soundFile) + " "
-            + Quoted(folder / "Start.ini") + " 2>" + Quoted(folder / "err");
+            + " --input " + Quoted(folder / "input.txt") + " --audio-out "
+            + Quoted(soundFile.empty() ? folder / "sound.wav" : soundFile) + " " + Quoted(folder / "Start.ini") + " 2>"
+            + Quoted(folder / "err");
         Run run;
         int status = std::system(command.c_str());
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -127,6 +129,40 @@ TEST_F(ListeningProgramTest, TheSoundFileHoldsTheMoviesSoundWithItsPictures)
         ASSERT_GE(tone, 0);
         EXPECT_LE(std::abs(tone - shown) * 1000.0 / AudioMixer::kSampleRate, 10.0);
     }
+}
+
+// Ctrl+U silences the sound while the film plays on; Ctrl+P stops both, and
+// the film goes on from where it stood, so it ends the pause's length later.
+TEST_F(ListeningProgramTest, MuteSilencesAndPauseHoldsTheSound)
+{
+    Generated("tone.mov",
+        "-f lavfi -i \"color=c=black:s=32x24:r=15:d=3\" "
+        "-f lavfi -i \"aevalsrc='0.5*sin(2*PI*1000*t)':s=22050:d=3\" -c:v cinepak -c:a adpcm_ima_qt -f mov");
+    Run run = Play("tone.mov", 600, "", "50 key ctrl+u\n100 key ctrl+u\n150 key ctrl+p\n200 key ctrl+p\n");
+    ASSERT_EQ(run.code, 0) << run.errors;
+    std::vector<float> heard = ReadCapture(run.sound);
+    // How loud frames [from, to) are: the root mean square of their samples.
+    auto level = [&](long from, long to) {
+        size_t first = size_t(from) * AudioMixer::kSampleRate / 100 * 2;
+        size_t last = std::min(heard.size(), size_t(to) * AudioMixer::kSampleRate / 100 * 2);
+        double sum = 0;
+        for (size_t i = first; i < last; ++i)
+            sum += double(heard[i]) * heard[i];
+        return last > first ? std::sqrt(sum / double(last - first)) : 0.0;
+    };
+    struct Span {
+        long from, to;
+        bool loud;
+    };
+    for (const Span& span : { Span { 20, 45, true }, Span { 55, 95, false }, Span { 105, 145, true },
+             Span { 155, 195, false }, Span { 205, 245, true } }) {
+        SCOPED_TRACE(std::to_string(span.from) + ".." + std::to_string(span.to));
+        if (span.loud)
+            EXPECT_GT(level(span.from, span.to), 0.2);
+        else
+            EXPECT_LT(level(span.from, span.to), 0.001);
+    }
+    EXPECT_NEAR(double(heard.size() / 2), 350.0 * AudioMixer::kSampleRate / 100, 4410) << "three seconds and the pause";
 }
 
 // A sound file that cannot be written keeps the title from starting, with
