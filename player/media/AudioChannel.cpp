@@ -26,6 +26,24 @@ AudioClock::Stamp AudioClock::Read()
     return m_stamp;
 }
 
+void AudioClock::Heard(uint32_t start, int64_t at)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_heardStart != start) {
+        m_heardStart = start;
+        m_heardAt = at;
+    }
+}
+
+bool AudioClock::HeardAt(uint32_t start, int64_t& at)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_heardStart != start)
+        return false;
+    at = m_heardAt;
+    return true;
+}
+
 AudioChannel::AudioChannel(std::shared_ptr<AudioClock> clock, int sampleRate)
     : m_clock(std::move(clock))
     , m_sampleRate(sampleRate)
@@ -96,10 +114,28 @@ double AudioChannel::TargetOf(const AudioClock::Stamp& stamp, const MixTime& tim
 {
     if (!time.realTime)
         return stamp.position;
+    // The picture waits for the sound, which began when this start did.
+    if (stamp.waiting)
+        return stamp.position + double(time.now + time.latency - m_heardAt) / 1000.0 * stamp.rate;
     double since = std::max(0.0, double(time.now - stamp.taken) / 1000.0);
     if (since > kMaxExtrapolation)
         return NAN;
     return stamp.position + (since + double(time.latency) / 1000.0) * stamp.rate;
+}
+
+bool AudioChannel::BeginStart(const AudioClock::Stamp& stamp, const MixTime& time)
+{
+    if (stamp.start == m_start)
+        return true;
+    // Sound that is not decoded yet would be skipped; the picture waits.
+    if (m_settled <= stamp.position)
+        return false;
+    m_start = stamp.start;
+    m_heardAt = time.now + time.latency;
+    m_cursor = stamp.position;
+    m_read = 0;
+    m_clock->Heard(stamp.start, m_heardAt);
+    return true;
 }
 
 double AudioChannel::StartOf(double target) const
@@ -124,12 +160,16 @@ void AudioChannel::MixInto(float* out, int count, const MixTime& time)
     AudioClock::Stamp stamp = m_clock->Read();
     if (!stamp.playing || stamp.rate <= 0)
         return;
-    double target = TargetOf(stamp, time);
-    if (std::isnan(target))
-        return;
     const double step = 1e6 / m_sampleRate * stamp.rate;
 
     std::lock_guard<std::mutex> guard(m_lock);
+    // On a device a start plays from its first frame, however late the
+    // device comes to it.
+    if (time.realTime && !BeginStart(stamp, time))
+        return;
+    double target = TargetOf(stamp, time);
+    if (std::isnan(target))
+        return;
     double start = StartOf(target);
     // A jump may go back within the front block; reading finds its frame again.
     if (start != m_cursor)

@@ -26,14 +26,25 @@ public:
         float gain { 1 };
         // Steady-clock nanoseconds when it was taken.
         int64_t taken { 0 };
+        // Counts the starts of playing on a device; while waiting, the
+        // picture holds at the position until the sound is heard from it.
+        uint32_t start { 0 };
+        bool waiting { false };
     };
 
     void Publish(const Stamp& stamp);
     Stamp Read();
+    // The mixer: the sound of that start is heard from then on (steady
+    // nanoseconds); the first channel to say so counts.
+    void Heard(uint32_t start, int64_t at);
+    // The frame thread: when the sound of that start is heard, if known.
+    bool HeardAt(uint32_t start, int64_t& at);
 
 private:
     std::mutex m_lock;
     Stamp m_stamp;
+    uint32_t m_heardStart { 0 };
+    int64_t m_heardAt { 0 };
 };
 
 // The sound of one edit of a player's movie: blocks of stereo float frames
@@ -93,12 +104,18 @@ private:
     };
 
     double TargetOf(const AudioClock::Stamp& stamp, const MixTime& time) const;
+    // A device's mix of a new start begins at the stamp's position once the
+    // sound there is decoded; false while it is not.
+    bool BeginStart(const AudioClock::Stamp& stamp, const MixTime& time);
     // Where a mix of the stamp's sound starts: the cursor, unless it strayed.
     double StartOf(double target) const;
 
     std::shared_ptr<AudioClock> m_clock;
     const int m_sampleRate;
     std::mutex m_lock;
+    // The start this channel last began, and when its sound is heard.
+    uint32_t m_start { 0 };
+    int64_t m_heardAt { 0 };
     std::condition_variable m_changed;
     uint32_t m_generation { 0 };
     std::deque<Block> m_blocks;

@@ -10,12 +10,6 @@ namespace {
 // A mix waiting for its sound gives up after this long on a decoder that hangs.
 constexpr auto kSoundWait = std::chrono::seconds(2);
 
-int64_t SteadyNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 } // namespace
 
 AudioMixer::AudioMixer(std::unique_ptr<AudioDevice> device)
@@ -129,10 +123,11 @@ bool AudioMixer::MixUntil(uint32_t until)
     return true;
 }
 
-void AudioMixer::MixForDevice(float* out, int count, int64_t latency)
+void AudioMixer::MixForDevice(float* out, int count, int64_t now, int64_t latency)
 {
+    m_deviceLatency = latency;
     AudioChannel::MixTime time;
-    time.now = SteadyNanoseconds();
+    time.now = now;
     time.latency = latency;
     MixChannels(out, count, time);
 }

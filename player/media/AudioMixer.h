@@ -2,6 +2,7 @@
 
 #include "media/AudioChannel.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -59,6 +60,9 @@ public:
     void Activate();
     // True while a device plays the mix.
     bool HasDevice();
+    // How long the device takes from a mix to the ear (nanoseconds), as it
+    // last said.
+    int64_t DeviceLatency() const { return m_deviceLatency; }
 
     // Mute silences the output and lets the sounds run on; pause holds the
     // output, and the sounds resume where they were.
@@ -85,9 +89,9 @@ public:
     // After the last frame: the sound of its time, frameMilliseconds long.
     void EndFrames(uint32_t now, uint32_t frameMilliseconds);
 
-    // The device's thread: count frames for the present moment; latency is
-    // how long until they are heard (nanoseconds).
-    void MixForDevice(float* out, int count, int64_t latency);
+    // The device's thread: count frames for now (steady-clock nanoseconds);
+    // latency is how long until they are heard.
+    void MixForDevice(float* out, int count, int64_t now, int64_t latency);
 
 private:
     void MixChannels(float* out, int count, const AudioChannel::MixTime& time);
@@ -99,6 +103,7 @@ private:
     bool m_open { false };
     bool m_waitForSound { false };
     uint64_t m_waitsGivenUp { 0 };
+    std::atomic<int64_t> m_deviceLatency { 0 };
 
     // The frame clock's mix: when it began and how many frames it made.
     uint32_t m_frameStart { 0 };

@@ -24,6 +24,9 @@ constexpr size_t kQueuedFrames = 6;
 constexpr double kEarlyEndTolerance = 100000;
 // A waiting frame thread gives up after this long on a decoder that hangs.
 constexpr auto kPictureWait = std::chrono::seconds(2);
+// A picture waits no longer than this for its sound to be heard (a device
+// that stalls, a mixer held by the player's pause).
+constexpr int64_t kSoundStartWait = 300000000;
 
 std::atomic<bool> g_waitForPictures { false };
 
@@ -116,11 +119,41 @@ void FFmpegPlayback::SetPlaying(bool playing)
     // A pause stops the position where the clock is now; a start counts
     // from now.
     MoveClock(TimeGetTime());
+    bool starting = !m_playing && playing && m_duration > 0;
     m_playing = playing && m_duration > 0;
-    // The sound device opens with the first sound that plays.
-    if (m_playing && m_mixer && HasSound())
-        m_mixer->Activate();
+    if (!m_playing)
+        m_waiting = false;
+    if (starting)
+        BeginStart();
     PublishClock();
+}
+
+void FFmpegPlayback::BeginStart()
+{
+    if (!m_mixer || !HasSound())
+        return;
+    // The sound device opens with the first sound that plays.
+    m_mixer->Activate();
+    if (!m_mixer->HasDevice())
+        return;
+    ++m_start;
+    m_waiting = true;
+    m_waitBegan = SteadyNanoseconds();
+}
+
+void FFmpegPlayback::WaitForSound()
+{
+    int64_t now = SteadyNanoseconds();
+    int64_t heard = 0;
+    if (m_clock->HeardAt(m_start, heard)) {
+        // Held until the first sound is heard, then counted from then.
+        if (now < heard)
+            return;
+        m_position += double(now - heard) / 1000.0 * m_rate;
+        m_waiting = false;
+    } else if (now - m_waitBegan > kSoundStartWait) {
+        m_waiting = false;
+    }
 }
 
 bool FFmpegPlayback::HasSound() const
@@ -183,13 +216,18 @@ void FFmpegPlayback::PublishClock()
     stamp.playing = m_playing && !m_held;
     stamp.gain = m_gain;
     stamp.taken = SteadyNanoseconds();
+    stamp.start = m_start;
+    stamp.waiting = m_waiting;
     m_clock->Publish(stamp);
 }
 
 void FFmpegPlayback::Restart()
 {
-    // A new request starts at the position, on the first lap.
+    // A new request starts at the position, on the first lap, and its sound
+    // starts afresh.
     m_lapStart = 0;
+    if (m_playing)
+        BeginStart();
     PublishClock();
     if (m_timeline.IsEmpty()) {
         StopWorker();
@@ -225,8 +263,6 @@ void FFmpegPlayback::Restart()
     m_shownTime = -1;
     if (!m_worker.joinable())
         StartWorker();
-    if (m_playing && m_mixer && HasSound())
-        m_mixer->Activate();
     m_wake.notify_all();
 }
 
@@ -623,7 +659,13 @@ void FFmpegPlayback::MoveClock(uint32_t now)
     if (!m_playing || m_held || m_timeline.IsEmpty())
         return;
     double duration = double(m_duration);
-    m_position += double(elapsed) * 1000.0 * m_rate;
+    if (m_waiting) {
+        WaitForSound();
+        if (m_waiting)
+            return;
+    } else {
+        m_position += double(elapsed) * 1000.0 * m_rate;
+    }
     bool early = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);

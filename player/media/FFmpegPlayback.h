@@ -25,7 +25,10 @@ class AudioMixer;
 // edit. Owned by the sound or movie player it serves; the media service
 // advances it once per frame while it lives. The player keeps the sources of
 // the time line referenced. The position follows the millisecond clock from
-// the moment of every change, whenever in the frame it comes.
+// the moment of every change, whenever in the frame it comes; on a sound
+// device a start waits for its sound to be heard, as the sound drove a
+// movie's clock in the original, so sound and picture start together and
+// no sound loses its beginning to the device's latency.
 class FFmpegPlayback {
 public:
     // The pixels handed on are valid during the call only.
@@ -113,6 +116,9 @@ private:
     };
 
     bool HasSound() const;
+    // A start that plays on a device waits for its sound.
+    void BeginStart();
+    void WaitForSound();
     // The position on the clock counted on over laps.
     double LapTime() const { return m_position + m_lapStart; }
     void MoveClock(uint32_t now);
@@ -143,6 +149,9 @@ private:
     // Where the present lap of a looping time line began.
     double m_lapStart { 0 };
     uint32_t m_lastMove { 0 };
+    uint32_t m_start { 0 };
+    bool m_waiting { false };
+    int64_t m_waitBegan { 0 };
     double m_rate { 1 };
     bool m_playing { false };
     bool m_held { false };

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <dlfcn.h>
 #include <mutex>
@@ -31,6 +32,12 @@ std::vector<Link*>& Links()
     return *links;
 }
 
+int64_t SteadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void Silent(const char*, int, const char*, int, const char*, ...)
 {
 }
@@ -56,7 +63,7 @@ void Callback(void* userdata, Uint8* stream, int length)
     int frames = length / int(sizeof(float) * AudioMixer::kChannels);
     std::lock_guard<std::mutex> guard(link->lock);
     if (link->mixer)
-        link->mixer->MixForDevice(out, frames, link->latency);
+        link->mixer->MixForDevice(out, frames, SteadyNanoseconds(), link->latency);
     else
         std::fill(out, out + size_t(frames) * AudioMixer::kChannels, 0.0f);
 }

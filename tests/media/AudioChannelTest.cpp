@@ -193,5 +193,33 @@ TEST(AudioChannel, KeepsOnlyTheSoundOfItsRequest)
     EXPECT_FALSE(channel.WaitForMix(1000, std::chrono::steady_clock::now()));
 }
 
+// On a device a start plays from its first frame however late the device
+// comes to it, and says when that frame is heard; until the sound there is
+// decoded the device plays nothing of it.
+TEST(AudioChannel, AStartOnADevicePlaysFromItsFirstFrame)
+{
+    auto clock = std::make_shared<AudioClock>();
+    AudioChannel channel(clock, kRate);
+    channel.Reset(1, 0);
+    AudioClock::Stamp stamp { 200000, 1, true, 1, 0 };
+    stamp.start = 1;
+    stamp.waiting = true;
+    clock->Publish(stamp);
+    int64_t heard = 0;
+    EXPECT_EQ(MixAt(channel, 10, RealTime(int64_t(5e9), int64_t(3e7))).out[0], 0.0f);
+    EXPECT_FALSE(clock->HeardAt(1, heard));
+
+    channel.Push(1, 0, kStep, Ramp(5000), 0);
+    // Five seconds after the stamp, with 30 ms to the ear.
+    Mixed first = MixAt(channel, 10, RealTime(int64_t(5e9), int64_t(3e7)));
+    EXPECT_EQ(PlayedFrame(first.out[0]), 200);
+    ASSERT_TRUE(clock->HeardAt(1, heard));
+    EXPECT_EQ(heard, int64_t(5e9 + 3e7));
+    // While the picture waits the sound runs on from there.
+    Mixed second = MixAt(channel, 10, RealTime(int64_t(5e9 + 1e7), int64_t(3e7)));
+    EXPECT_EQ(PlayedFrame(second.out[0]), 210);
+    EXPECT_NEAR(second.offset, 0, 1);
+}
+
 } // namespace
 } // namespace KOLVO

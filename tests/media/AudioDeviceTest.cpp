@@ -5,8 +5,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 namespace KOLVO::Testing {
@@ -48,6 +51,14 @@ protected:
         return playback;
     }
 
+    static float Peak(const std::vector<float>& samples)
+    {
+        float peak = 0;
+        for (float s : samples)
+            peak = std::max(peak, std::fabs(s));
+        return peak;
+    }
+
     std::vector<RefPointer<FFmpegMovie>> m_movies;
 };
 
@@ -66,6 +77,36 @@ TEST_F(AudioDeviceTest, TheDeviceOpensWithTheFirstSoundThatPlays)
     auto second = Play(mixer, "av.mov");
     loaded->SetPlaying(true);
     EXPECT_EQ(opened, 1);
+}
+
+// On a device the picture holds until the sound is heard, then counts from
+// the moment it was.
+TEST_F(AudioDeviceTest, APictureWaitsForItsSoundOnADevice)
+{
+    int opened = 0;
+    auto mixer = std::make_shared<AudioMixer>(std::make_unique<CountingDevice>(opened));
+    auto movie = Play(mixer, "av.mov");
+    ASSERT_TRUE(movie);
+    for (int i = 0; i < 10; ++i) {
+        Clock().Advance(kFrameMilliseconds);
+        movie->Advance(TimeGetTime());
+    }
+    EXPECT_EQ(movie->Position(), 0);
+    // The device takes the sound, heard 50 ms ago: once the worker has
+    // decoded it.
+    std::vector<float> out(64 * 2);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Peak(out) == 0.0f && std::chrono::steady_clock::now() < giveUp) {
+        auto now = std::chrono::steady_clock::now().time_since_epoch();
+        mixer->MixForDevice(
+            out.data(), 64, std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - 50000000, 0);
+        std::this_thread::yield();
+    }
+    ASSERT_GT(Peak(out), 0.0f);
+    Clock().Advance(kFrameMilliseconds);
+    movie->Advance(TimeGetTime());
+    EXPECT_GE(movie->Position(), 50000);
+    EXPECT_LT(movie->Position(), 10000000);
 }
 
 // Headless runs play their sounds without ever starting the sound system.
