@@ -7,13 +7,23 @@
 //   bench_media realtime FILE   plays it at normal speed with the frame loop
 //                               running: late pictures and CPU time (goal: no
 //                               late pictures, below 30% of one core)
-//   bench_media sync FILE       plays a movie with sound to its end and reports
-//                               where the sound stood against the picture
-//                               (goal: within 40 ms)
+//   bench_media sync FILE       plays a movie with sound in real time on a sound
+//                               device (SDL's dummy one unless SDL_AUDIODRIVER
+//                               names another) to its end, and reports where
+//                               the sound stood against the picture: from the
+//                               sound the device took, each marker tone's time
+//                               heard against its marker picture's time shown,
+//                               and the player's own clock (goal: within 40 ms)
+//   bench_media sync-fixed FILE the same on a fixed clock, the frame clock
+//                               driving the mix as in a recorded run (goal:
+//                               within 10 ms)
+// The sync movie's markers are pictures brighter than half in their middle,
+// each with a tone that starts with it after at least 0.1 s of silence.
 #include "app/Application.h"
 #include "app/RunSettings.h"
 #include "codecs/PixelFormat.h"
 #include "core/Clock.h"
+#include "media/AudioMixer.h"
 #include "media/FFmpegMovie.h"
 #include "media/FFmpegPlayback.h"
 #include "media/FFmpegStreamDecoder.h"
@@ -30,6 +40,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -160,9 +171,163 @@ private:
     int m_after { 0 };
 };
 
-int RealTime(const std::string& file, bool sync)
+// What the mixer put out, and when each piece of it came.
+class TimedCapture : public AudioCapture {
+public:
+    void Write(const float* frames, int count) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        pieces.push_back({ WallSeconds(), samples.size() / 2 });
+        samples.insert(samples.end(), frames, frames + size_t(count) * 2);
+    }
+
+    struct Piece {
+        double taken;
+        size_t first;
+    };
+    struct Taken {
+        std::vector<float> samples;
+        std::vector<Piece> pieces;
+    };
+
+    Taken Snapshot()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return { samples, pieces };
+    }
+    size_t Frames()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return samples.size() / 2;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<float> samples;
+    std::vector<Piece> pieces;
+};
+
+// Frames where a tone starts after at least 0.1 s of silence.
+std::vector<size_t> ToneOnsets(const std::vector<float>& samples)
+{
+    std::vector<size_t> onsets;
+    // The start counts as silence.
+    size_t quiet = size_t(AudioMixer::kSampleRate / 10);
+    for (size_t i = 0; i < samples.size() / 2; ++i) {
+        bool loud = std::fabs(samples[i * 2]) > 0.05f || std::fabs(samples[i * 2 + 1]) > 0.05f;
+        if (loud && quiet >= size_t(AudioMixer::kSampleRate / 10))
+            onsets.push_back(i);
+        quiet = loud ? 0 : quiet + 1;
+    }
+    return onsets;
+}
+
+// How long the tone that starts at a frame lasts, in milliseconds, up to
+// 5 ms of silence.
+double ToneLength(const std::vector<float>& samples, size_t onset)
+{
+    size_t quiet = 0;
+    size_t i = onset;
+    for (; i < samples.size() / 2 && quiet < size_t(AudioMixer::kSampleRate / 200); ++i) {
+        bool loud = std::fabs(samples[i * 2]) > 0.05f || std::fabs(samples[i * 2 + 1]) > 0.05f;
+        quiet = loud ? 0 : quiet + 1;
+    }
+    return double(i - quiet - onset) * 1000.0 / AudioMixer::kSampleRate;
+}
+
+void ReportToneLengths(const char* how, const std::vector<float>& samples, const std::vector<size_t>& onsets)
+{
+    double shortest = 1e9;
+    for (size_t onset : onsets)
+        shortest = std::min(shortest, ToneLength(samples, onset));
+    if (!onsets.empty())
+        std::printf("%s: the shortest tone heard lasts %.1f ms of its 200 ms\n", how, shortest);
+}
+
+bool BrightMiddle(const Screen& screen)
+{
+    size_t at = (size_t(screen.height / 2) * size_t(screen.width) + size_t(screen.width / 2)) * 4;
+    return screen.pixels[at + 1] > 128;
+}
+
+// Prints each marker's offset (milliseconds, positive when the sound came
+// late) and the largest after the first. The first marker is the movie's
+// first picture, shown before it plays: on a device the picture holds there
+// until the sound is heard, so its offset is the device's start.
+void ReportMarkers(const char* how, const std::vector<double>& offsets, size_t pictures, double goal)
+{
+    double largest = 0;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        if (i == 0) {
+            std::printf("%s: start: sound %+.2f ms against the first picture\n", how, offsets[i]);
+            continue;
+        }
+        std::printf("%s: marker %zu: sound %+.2f ms against its picture\n", how, i + 1, offsets[i]);
+        largest = std::max(largest, std::fabs(offsets[i]));
+    }
+    std::printf("%s: %zu markers heard of %zu shown, largest offset after the start %.2f ms (goal within %.0f ms)\n",
+        how, offsets.size(), pictures, largest, goal);
+}
+
+int SyncFixed(const std::string& file)
 {
     RunSettings::Current().headless = true;
+    RunSettings::Current().fixedClock = true;
+    FixedClock clock(0);
+    SetClock(&clock);
+    if (!RegisterMediaService())
+        return 1;
+    FFmpegTechnology& technology = *FFmpegTechnology::Current();
+    RefPointer<FFmpegMovie> movie = LoadMovie(file);
+    if (!movie)
+        return 1;
+    auto capture = std::make_shared<TimedCapture>();
+    technology.Mixer()->SetCapture(capture, clock.Milliseconds());
+    technology.Mixer()->SetWaitForSound(true);
+    FFmpegPlayback::SetWaitForPictures(true);
+    Screen screen(technology, *movie);
+    technology.AddPlayback(screen.playback.get());
+    // The capture's frame at which each marker picture came to be shown.
+    std::vector<size_t> shown;
+    bool bright = false;
+    screen.drawn = [&] {
+        bool now = BrightMiddle(screen);
+        if (now && !bright)
+            shown.push_back(capture->Frames());
+        bright = now;
+    };
+    screen.playback->SetPlaying(true);
+    // The first picture shows as the movie starts.
+    technology.Update();
+    double start = WallSeconds();
+    while (screen.playback->IsPlaying()) {
+        clock.Advance(kFrameMilliseconds);
+        technology.FrameStarting();
+        technology.Update();
+    }
+    technology.FramesEnded();
+    double wall = WallSeconds() - start;
+    technology.RemovePlayback(screen.playback.get());
+    TimedCapture::Taken taken = capture->Snapshot();
+    std::vector<size_t> onsets = ToneOnsets(taken.samples);
+    std::vector<double> offsets;
+    for (size_t i = 0; i < std::min(onsets.size(), shown.size()); ++i)
+        offsets.push_back((double(onsets[i]) - double(shown[i])) * 1000.0 / AudioMixer::kSampleRate);
+    std::printf("fixed clock: %.1f s of sound mixed in %.2f s, waits given up: %llu\n",
+        double(taken.samples.size() / 2) / AudioMixer::kSampleRate, wall,
+        static_cast<unsigned long long>(technology.Mixer()->WaitsGivenUp()));
+    ReportMarkers("fixed clock, from the captured sound", offsets, shown.size(), 10);
+    ReportToneLengths("fixed clock", taken.samples, onsets);
+    SetClock(nullptr);
+    return 0;
+}
+
+int RealTime(const std::string& file, bool sync)
+{
+    // The sync figure needs a device that takes the sound in real time.
+    RunSettings::Current().headless = !sync;
+    if (sync && !std::getenv("SDL_AUDIODRIVER"))
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     BasicArray<String> arguments { String("bench_media") };
     Application application(arguments);
     if (!RegisterMediaService())
@@ -171,8 +336,14 @@ int RealTime(const std::string& file, bool sync)
     RefPointer<FFmpegMovie> movie = LoadMovie(file);
     if (!movie)
         return 1;
+    auto capture = std::make_shared<TimedCapture>();
+    if (sync)
+        technology.Mixer()->SetCapture(capture, TimeGetTime());
     Screen screen(technology, *movie);
     technology.AddPlayback(screen.playback.get());
+    // When each marker picture was drawn, in wall seconds.
+    std::vector<double> shown;
+    bool bright = false;
     uint64_t late = 0;
     double worst = 0;
     double worstOffset = 0;
@@ -190,10 +361,15 @@ int RealTime(const std::string& file, bool sync)
                 worstOffset = std::max(worstOffset, std::fabs(offset));
             offsets = screen.playback->AudioOffsets();
         }
+        bool now = BrightMiddle(screen);
+        if (sync && now && !bright)
+            shown.push_back(WallSeconds());
+        bright = now;
     };
     RefPointer<StopAt> stop(new StopAt(*screen.playback));
     stop->Observe(application.GetUpdater());
     screen.playback->SetPlaying(true);
+    technology.Update();
     double cpu = CpuSeconds();
     double wall = WallSeconds();
     application.Run();
@@ -205,9 +381,34 @@ int RealTime(const std::string& file, bool sync)
         worst / 1000);
     std::printf("CPU time: %.2f s over %.2f s, %.1f%% of one core (goal < 30%%)\n", cpu, wall, 100 * cpu / wall);
     if (sync) {
+        if (!technology.Mixer()->HasDevice()) {
+            std::printf("no sound device took the sound\n");
+            return 1;
+        }
+        // A frame is heard when its piece was taken plus its place in the
+        // piece, after the device's latency.
+        technology.Mixer()->SetCapture(nullptr, TimeGetTime());
+        TimedCapture::Taken taken = capture->Snapshot();
+        std::vector<size_t> onsets = ToneOnsets(taken.samples);
+        double latency = double(technology.Mixer()->DeviceLatency()) / 1e9;
+        std::vector<double> heard;
+        for (size_t onset : onsets) {
+            auto piece = std::upper_bound(taken.pieces.begin(), taken.pieces.end(), onset,
+                [](size_t frame, const TimedCapture::Piece& p) { return frame < p.first; });
+            if (piece == taken.pieces.begin())
+                continue;
+            --piece;
+            heard.push_back(piece->taken + double(onset - piece->first) / AudioMixer::kSampleRate + latency);
+        }
+        std::vector<double> marks;
+        for (size_t i = 0; i < std::min(heard.size(), shown.size()); ++i)
+            marks.push_back((heard[i] - shown[i]) * 1000);
+        ReportMarkers("real time, from the captured sound", marks, shown.size(), 40);
+        ReportToneLengths("real time", taken.samples, onsets);
         for (double offset : offsets)
-            std::printf("sound against picture at the end: %+.1f ms (goal within 40 ms)\n", offset / 1000);
-        std::printf("largest offset while playing: %.1f ms\n", worstOffset / 1000);
+            std::printf(
+                "player's clock: sound against picture at the end: %+.1f ms (goal within 40 ms)\n", offset / 1000);
+        std::printf("player's clock: largest offset while playing: %.1f ms\n", worstOffset / 1000);
     }
     return 0;
 }
@@ -217,7 +418,7 @@ int RealTime(const std::string& file, bool sync)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_media decode|realtime|sync FILE\n");
+        std::fprintf(stderr, "usage: bench_media decode|realtime|sync|sync-fixed FILE\n");
         return 2;
     }
     std::string mode = argv[1];
@@ -225,5 +426,7 @@ int main(int argc, char** argv)
         return Decode(argv[2]);
     if (mode == "realtime" || mode == "sync")
         return RealTime(argv[2], mode == "sync");
+    if (mode == "sync-fixed")
+        return SyncFixed(argv[2]);
     return 2;
 }
