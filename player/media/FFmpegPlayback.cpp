@@ -205,6 +205,10 @@ void FFmpegPlayback::SetHeld(bool held)
     // The time up to the hold is played; the time the hold lasts is not.
     MoveClock(TimeGetTime());
     m_held = held;
+    // Let go, the sound starts again as any start does.
+    m_waiting = false;
+    if (!held && m_playing)
+        BeginStart();
     PublishClock();
 }
 
