@@ -117,8 +117,9 @@ TEST_F(ListeningMovieTest, ALongerSoundHoldsTheLastPictureUntilItEnds)
     EXPECT_EQ(Send(*control, u"Play"), kActionDone);
     for (int frame = 1; frame <= 245; ++frame) {
         Tick(1);
-        if (frame >= 95)
+        if (frame >= 95) {
             ASSERT_EQ(GreyOf(Picture(*control)), 180) << frame;
+        }
     }
     EXPECT_EQ(Ends(), std::vector<std::string> {});
     Tick(10);

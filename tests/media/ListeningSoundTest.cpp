@@ -189,8 +189,9 @@ TEST_F(ListeningSoundTest, VolumesScaleTheSound)
         SCOPED_TRACE(c.keys);
         RefPointer<SoundControl> control = ShowSound(format.name, c.keys);
         ASSERT_TRUE(control && control->GetPlayer());
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(Send(*control, c.message), kActionDone);
+        }
         size_t start = Now();
         EXPECT_EQ(Send(*control, u"Play"), kActionDone);
         Tick(65);
@@ -266,8 +267,9 @@ TEST_F(ListeningSoundTest, ALoopingSoundHasNoSeam)
         const size_t reach = format.rate == AudioMixer::kSampleRate ? 0 : 64;
         for (size_t seam = 0; seam < 5 * lap; seam += lap) {
             SCOPED_TRACE(seam / lap);
-            if (seam > 0)
+            if (seam > 0) {
                 EXPECT_LE(step(heard, seam - 64, seam + 64), smooth * 1.01f);
+            }
             std::vector<float> part(reference.begin() + std::ptrdiff_t(reach * 2), reference.end());
             Comparison lapHeard = Compare(heard, seam + reach, part, lap - 2 * reach, 0);
             EXPECT_LT(lapHeard.maxError, kSameSound);
