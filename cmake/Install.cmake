@@ -3,8 +3,8 @@
 # KOLVO_MAN_PAGES (the section is the page's extension).
 include(GNUInstallDirs)
 
-set(KOLVO_PROGRAMS player launcher trn)
-set(KOLVO_MAN_PAGES docs/man/player.6 docs/man/launcher.6 docs/man/trn.1)
+set(KOLVO_PROGRAMS player launcher trn loctable)
+set(KOLVO_MAN_PAGES docs/man/player.6 docs/man/launcher.6 docs/man/trn.1 docs/man/loctable.1)
 
 install(TARGETS ${KOLVO_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(page ${KOLVO_MAN_PAGES})
@@ -18,7 +18,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/icons/kolvo-player.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/docs/departures.md
-  ${PROJECT_SOURCE_DIR}/docs/games.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  ${PROJECT_SOURCE_DIR}/docs/games.md ${PROJECT_SOURCE_DIR}/docs/titles.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The demo title, to try the player with: player /usr/share/kolvo/demo
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kolvo/demo)
 
@@ -29,8 +29,8 @@ set(CPACK_PACKAGE_NAME kolvo-player)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Player for scripted interactive multimedia titles")
 set(CPACK_PACKAGE_DESCRIPTION "Plays titles made of scripts, pictures, movies and sounds (menus of picture \
-buttons, screens that lead from one to the next, movies and three small games), with the titles' launcher and \
-the trn archive tool.")
+buttons, screens that lead from one to the next, movies and three small games), with the titles' launcher, \
+the trn archive tool and the loctable text-table tool.")
 set(CPACK_PACKAGE_CONTACT "KOLVO player authors <kolvo-player@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

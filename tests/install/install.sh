@@ -15,7 +15,8 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 DESTDIR="$root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install"; }
 
-for file in bin/player bin/launcher bin/trn share/man/man6/player.6 share/man/man6/launcher.6 share/man/man1/trn.1 \
+for file in bin/player bin/launcher bin/trn bin/loctable share/man/man6/player.6 share/man/man6/launcher.6 \
+  share/man/man1/trn.1 share/man/man1/loctable.1 share/doc/kolvo/titles.md \
   share/applications/kolvo-player.desktop share/icons/hicolor/scalable/apps/kolvo-player.svg \
   share/icons/hicolor/48x48/apps/kolvo-player.png share/icons/hicolor/256x256/apps/kolvo-player.png \
   share/doc/kolvo/README.md share/doc/kolvo/LICENSE share/kolvo/demo/Start.ini; do
@@ -23,7 +24,7 @@ for file in bin/player bin/launcher bin/trn share/man/man6/player.6 share/man/ma
 done
 echo "ok: every file is in place"
 
-for program in player launcher trn; do
+for program in player launcher trn loctable; do
   "$root/usr/bin/$program" --version | grep -q "^$program [0-9]" || fail "$program --version"
 done
 echo "ok: the installed programs run"

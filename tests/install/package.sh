@@ -15,7 +15,7 @@ echo "package $name $(dpkg-deb -f "$package" Version): Depends: $(dpkg-deb -f "$
 dpkg -i "$package" || fail "dpkg -i"
 mapfile -t files < <(dpkg -L "$name" | while read -r path; do [[ -f "$path" || -L "$path" ]] && echo "$path"; done)
 echo "installed ${#files[@]} files"
-for program in player launcher trn; do
+for program in player launcher trn loctable; do
   [[ "$(command -v "$program")" == /usr/bin/$program ]] || fail "$program is not on PATH in /usr/bin"
   "$program" --version | grep -q "^$program " || fail "$program --version"
 done

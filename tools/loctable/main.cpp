@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         return KOLVO::Loc::kSuccess;
     }
     if (command == "--version" || command == "-V") {
-        std::puts("loctable 0.1.0");
+        std::printf("loctable %s\n", KOLVO_VERSION);
         return KOLVO::Loc::kSuccess;
     }
     if (!KOLVO::RegisterStorageFactories()) {
