@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config clang clang-format
   libsdl2-dev libx11-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
-  libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev
+  libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev libiso9660-dev libcdio-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
-  ffmpeg xvfb xauth xdotool evilwm man-db desktop-file-utils
+  ffmpeg xvfb xauth xdotool evilwm man-db desktop-file-utils xorriso genisoimage
   "$@"
 )
 

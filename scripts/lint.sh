@@ -22,13 +22,13 @@ rm -f /tmp/kolvo-lint.$$
 
 # Only files named after a technology may include its headers.
 platform='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]('
-platform+='SDL|SDL2/|libav|libsw|ft2build|freetype/|fontconfig/|jpeglib|'
+platform+='SDL|SDL2/|libav|libsw|ft2build|freetype/|fontconfig/|jpeglib|cdio/|'
 platform+='unistd\.h|fcntl\.h|sys/|dirent\.h|pthread\.h|iconv\.h|spawn\.h|dlfcn\.h|poll\.h|'
 platform+='pwd\.h|fnmatch\.h|glob\.h|libgen\.h|langinfo\.h|termios\.h|signal\.h|mntent\.h)'
 for f in "${files[@]}"; do
   case "$f" in tests/* | fuzz/* | bench/*) continue ;; esac
   base=$(basename "$f")
-  if [[ "$base" =~ (Posix|SDL|FFmpeg|FreeType|Fontconfig|Iconv|JPEG|Libjpeg) ]]; then
+  if [[ "$base" =~ (Posix|SDL|FFmpeg|FreeType|Fontconfig|Iconv|JPEG|Libjpeg|Cdio) ]]; then
     continue
   fi
   if grep -nE "$platform" "$f" >/dev/null; then
@@ -43,7 +43,7 @@ fenced='\b(getenv|setenv|fopen|popen|system|exit)[[:space:]]*\('
 for f in "${files[@]}"; do
   case "$f" in tests/* | fuzz/* | bench/* | tools/* | */main.cpp) continue ;; esac
   base=$(basename "$f")
-  [[ "$base" =~ (Posix|SDL|FFmpeg|FreeType|Fontconfig|Iconv|JPEG|Libjpeg) ]] && continue
+  [[ "$base" =~ (Posix|SDL|FFmpeg|FreeType|Fontconfig|Iconv|JPEG|Libjpeg|Cdio) ]] && continue
   if grep -nE "$fenced" "$f" | grep -vE '^\s*[0-9]+:\s*//' >/dev/null; then
     grep -nE "$fenced" "$f" | grep -vE '^\s*[0-9]+:\s*//' | sed "s|^|$f:|;s|\$|  (C runtime call in a portable file)|"
     status=1

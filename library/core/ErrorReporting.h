@@ -19,6 +19,8 @@ constexpr uint64_t MakeErrorCode(uint32_t facility, uint32_t type, uint32_t valu
 // The library's own codes.
 constexpr uint64_t kErrorRootScope = MakeErrorCode(4712, 7, 1, 1);
 constexpr uint64_t kErrorLibrary = MakeErrorCode(4712, 7, 2, 1);
+// A disc image that cannot be mounted: what is wrong with it.
+constexpr uint64_t kErrorDiscImage = MakeErrorCode(4712, 7, 3, 1);
 
 class ReportedError;
 

@@ -2,10 +2,16 @@
 
 namespace KOLVO {
 
+class CdioDirectory;
+class CdioFile;
+class CdioImage;
+class CdioStorageFactory;
+class CdioVolume;
 class Config;
 class Descriptor;
 class Directory;
 class DirectoryElement;
+class DiscEntry;
 class File;
 class MonolithTree;
 class MonolithTreeDirectory;

@@ -1,6 +1,7 @@
 #include "storage/StorageRegistration.h"
 
 #include "core/ObjectFactory.h"
+#include "storage/CdioStorageFactory.h"
 #include "storage/PosixStorageFactory.h"
 #include "storage/StorageFactory.h"
 #include "storage/TarnStorageFactory.h"
@@ -19,8 +20,10 @@ bool RegisterStorageFactories()
         return false;
     RefPointer<PosixStorageFactory> native(new PosixStorageFactory(storage.Get()));
     RefPointer<TarnStorageFactory> archives(new TarnStorageFactory(storage.Get()));
+    RefPointer<CdioStorageFactory> images(new CdioStorageFactory(storage.Get()));
     bool adopted = storage->Adopt(native.Get());
-    return storage->Adopt(archives.Get()) && adopted;
+    adopted = storage->Adopt(archives.Get()) && adopted;
+    return storage->Adopt(images.Get()) && adopted;
 }
 
 } // namespace KOLVO

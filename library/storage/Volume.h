@@ -23,6 +23,9 @@ public:
     // Checks every checksum of the volume's file.
     virtual bool Verify() = 0;
     virtual String GetFileSystemName() = 0;
+    // The volume's label (a disc image's volume identifier); empty when it
+    // has none.
+    virtual String GetLabel() { return String(); }
     virtual RefPointer<Directory> GetRootDirectory() = 0;
     // Opens (or with create, lays out) the volume and makes its root the
     // directory named name in parent.
