@@ -3,20 +3,17 @@
 // form (an .iso, or the raw mode-1 or mode-2 track of a .cue/.bin pair); the
 // rest is the image from its first volume descriptor on, after the sixteen
 // sectors of system area that no reader looks at.
-#include "core/Platform.h"
 #include "storage/File.h"
 #include "storage/Folders.h"
 #include "storage/Path.h"
 #include "storage/RootDirectory.h"
-#include "storage/StorageRegistration.h"
 #include "storage/Volume.h"
+#include "support/ArchiveScratch.h"
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace KOLVO;
@@ -27,26 +24,10 @@ constexpr size_t kSector = 2048;
 constexpr size_t kRawSector = 2352;
 constexpr size_t kSystemArea = 16 * kSector;
 
-// A scratch folder of this process, removed at exit.
-struct Scratch {
-    Scratch()
-        : path(Platform::TemporaryFolder() + "/kolvo-fuzz-disc-" + std::to_string(::getpid()))
-    {
-        std::filesystem::create_directories(path);
-        RegisterStorageFactories();
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
 const std::string& Folder()
 {
-    static const Scratch scratch;
-    return scratch.path;
+    static const Fuzzing::ArchiveScratch scratch("disc");
+    return scratch.Path();
 }
 
 // The image's sectors as a raw track: sync, header and, for mode 2, the

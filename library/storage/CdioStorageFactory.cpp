@@ -31,12 +31,7 @@ Object* CdioStorageFactory::CreateInstance(const std::type_info& type, ObjectFac
     if (type != typeid(CdioDirectory) || !open || !open->base || open->components.empty() || open->writable
         || !IsDiscImageName(open->components.back()))
         return nullptr;
-    String text;
-    for (size_t i = 0; i < open->components.size(); ++i) {
-        if (i)
-            text.Append(u'/');
-        text.Append(open->components[i]);
-    }
+    String text = Directory::JoinPath(open->components);
     Path path(open->base.Get(), String());
     if (!path.Navigate(text) || !path.IsFile())
         return nullptr;

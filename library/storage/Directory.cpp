@@ -191,6 +191,17 @@ void Directory::Enumerate(const String&, BasicSet<Descriptor>&)
 {
 }
 
+String Directory::JoinPath(const BasicArray<String>& names)
+{
+    String text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i)
+            text.Append(u'/');
+        text.Append(names[i]);
+    }
+    return text;
+}
+
 BasicArray<String> Directory::SplitPath(const String& path)
 {
     BasicArray<String> names;

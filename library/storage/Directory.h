@@ -80,6 +80,8 @@ public:
 
     // Splits a path text at "/"; empty names are dropped.
     static BasicArray<String> SplitPath(const String& path);
+    // The names with "/" between them.
+    static String JoinPath(const BasicArray<String>& names);
     // Drops "." and removes each ordinary name followed by ".."; leading
     // ".." names stay.
     static void Normalize(BasicArray<String>& names);

@@ -20,12 +20,7 @@ Object* TarnStorageFactory::CreateInstance(const std::type_info& type, ObjectFac
     String name = open->components.back();
     if (name == String(u".") || name == String(u".."))
         return nullptr;
-    String text;
-    for (size_t i = 0; i < open->components.size(); ++i) {
-        if (i)
-            text.Append(u'/');
-        text.Append(open->components[i]);
-    }
+    String text = Directory::JoinPath(open->components);
     text.Append(u".trn");
     Path path(open->base.Get(), String());
     if (!path.Navigate(text) || !path.IsFile())
