@@ -57,6 +57,11 @@ play: deps release
 demo-archive: release
 	@scripts/demo-archive.sh $(RELEASE)/bin $(DEMO)
 
+# The demo title as disc images: an ISO 9660 image (Joliet, Rock Ridge) and
+# its raw .cue/.bin copy, in build/demo-iso.
+demo-iso: deps release
+	@scripts/demo-iso.sh $(RELEASE)/bin $(DEMO)
+
 # Regenerates the demo title's assets (they are committed; this is for authors).
 demo-assets: bench-deps demo-tables
 	@scripts/make-demo-assets.sh

@@ -1,11 +1,13 @@
 #include "CNewLauncherApp.h"
 
 #include "CNewLauncherDlg.h"
-#include "DialogToolkit.h"
 #include "LauncherSystem.h"
+#include "dialogs/DialogToolkit.h"
 
+#include "core/CommandLine.h"
 #include "storage/Folders.h"
 #include "storage/InstanceLock.h"
+#include "storage/Volume.h"
 
 namespace KOLVO {
 
@@ -44,7 +46,37 @@ String CNewLauncherApp::PlayerFolder(const String& exe)
         if (RefPointer<Directory> found = title->OpenDirectory(exe.Substring(0, slash), false))
             folder = found;
     }
+    m_exeFolder = folder;
+    // A folder inside a disc image (or an archive) is no folder of the
+    // system to start a program in: the player starts in the folder that
+    // holds the image.
+    while (folder->GetVolume() && folder->GetParent())
+        folder = folder->GetParent();
     return StorageToNativePath(folder->GetName(true));
+}
+
+String CNewLauncherApp::ThroughExeFolder(const String& arguments)
+{
+    if (!m_exeFolder || !m_exeFolder->GetVolume())
+        return arguments;
+    // The arguments follow no program; the start script is the last.
+    BasicArray<String> split = SplitCommandLine(String(u"x ") + arguments);
+    if (split.size() < 2)
+        return arguments;
+    String script = split.back();
+    script.ReplaceAll(u"\\", u"/");
+    if (script.IsEmpty() || script[0] == u'/' || script[0] == u'-')
+        return arguments;
+    // Named through the image, the start script resolves inside it, and so
+    // do the title's own relative names.
+    split.back() = StorageToNativePath(m_exeFolder->GetName(true)) + u"/" + script;
+    String line;
+    for (size_t i = 1; i < split.size(); ++i) {
+        if (i > 1)
+            line.Append(u' ');
+        line += QuoteCommandLineArgument(split[i]);
+    }
+    return line;
 }
 
 CNewLauncherApp::Outcome CNewLauncherApp::InitInstance(Directory* programFolder)
@@ -115,7 +147,7 @@ CNewLauncherApp::Outcome CNewLauncherApp::InitInstance(Directory* programFolder)
             + u" beside the launcher or on PATH";
         return Outcome::StartFailed;
     }
-    m_commandLine = BuildCommandLine(program, arguments);
+    m_commandLine = BuildCommandLine(program, ThroughExeFolder(arguments));
 
     // The player takes the lock itself; the launcher never runs beside it.
     lock.reset();

@@ -69,6 +69,9 @@ private:
     // folder, so that "CmdLine" names the start script as it did for the
     // title's own program; the title's folder when that is missing.
     String PlayerFolder(const String& exe);
+    // "CmdLine" with its relative start script named through the folder
+    // "Exe" lies in, when that folder lies inside a disc image.
+    String ThroughExeFolder(const String& arguments);
     bool ReportInstallFailure(const char16_t* component, const std::string& reason);
 
     DialogToolkit& m_toolkit;
@@ -76,6 +79,7 @@ private:
     LocHelper m_helper;
     String m_commandLine;
     String m_playerFolder;
+    RefPointer<Directory> m_exeFolder;
     String m_problem;
 };
 

@@ -1,7 +1,7 @@
 #include "CNewLauncherDlg.h"
 
-#include "DialogToolkit.h"
 #include "LocHelper.h"
+#include "dialogs/DialogToolkit.h"
 
 namespace KOLVO {
 

@@ -58,9 +58,6 @@ constexpr const char* kPlayerProgramName = "player";
 // The platform halves of the real seam.
 std::string PosixLocaleName();
 // An executable file named name in the launcher's own folder, else on PATH.
-std::string PosixFindProgram(const std::string& name);
-bool PosixStartProcess(
-    const std::vector<std::string>& arguments, const std::string& folder, const std::string& dataFolder, bool wait);
 bool SDLDisplayWorks(bool headless, std::string& reason);
 bool FFmpegMediaWorks(std::string& reason);
 

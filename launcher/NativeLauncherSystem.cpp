@@ -1,5 +1,7 @@
 #include "LauncherSystem.h"
 
+#include "core/Process.h"
+
 #include <vector>
 
 namespace KOLVO {
@@ -30,12 +32,12 @@ bool NativeLauncherSystem::StartProcess(const BasicArray<String>& arguments, con
     std::vector<std::string> native;
     for (const String& argument : arguments)
         native.push_back(argument.ToUtf8());
-    return PosixStartProcess(native, folder.ToUtf8(), m_dataFolder, wait);
+    return KOLVO::StartProcess(native, folder.ToUtf8(), m_dataFolder, wait);
 }
 
 String NativeLauncherSystem::PlayerProgram()
 {
-    return String::FromUtf8(PosixFindProgram(kPlayerProgramName));
+    return String::FromUtf8(FindProgram(kPlayerProgramName));
 }
 
 bool NativeLauncherSystem::DisplayWorks(std::string& reason)

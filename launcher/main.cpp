@@ -1,8 +1,8 @@
 // The launcher's entry: options, then the start-up of the title.
 #include "CNewLauncherApp.h"
-#include "HeadlessDialogToolkit.h"
 #include "LauncherOptions.h"
 #include "LauncherSystem.h"
+#include "dialogs/HeadlessDialogToolkit.h"
 
 #include "core/ObjectRegistry.h"
 #include "core/Platform.h"
@@ -77,7 +77,7 @@ int RunLauncher(int argc, char** argv)
         answers = headless.get();
         toolkit = std::move(headless);
     } else
-        toolkit = CreateWindowDialogToolkit();
+        toolkit = CreateWindowDialogToolkit("launcher");
     NativeLauncherSystem system(options.headless, dataFolder);
 
     int status;

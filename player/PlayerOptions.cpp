@@ -19,8 +19,11 @@ bool ParseCount(const std::string& text, uint64_t& out)
 std::string PlayerUsage()
 {
     return "Usage: player [OPTION]... START_SCRIPT\n"
-           "Plays the title whose start script is START_SCRIPT (usually Start.ini); START_SCRIPT\n"
-           "may also be the title's folder, which holds its Start.ini.\n"
+           "       player [OPTION]... [--list | --add PATH]\n"
+           "Plays the title whose start script is START_SCRIPT (usually Start.ini); a\n"
+           "title's folder, a mounted disc or a disc image (.iso, .cue/.bin) stands for\n"
+           "the start script it holds. Without one, opens the library of your titles:\n"
+           "those played before, those added and those on mounted discs.\n"
            "\n"
            "Options (they come before the start script):\n"
            "  -h, --help          show this help and exit\n"
@@ -34,7 +37,9 @@ std::string PlayerUsage()
            "  --integer-scale     scale by whole numbers only, letterboxed (the default with\n"
            "                      nearest); --no-integer-scale fills the window\n"
            "  --data-dir DIR      keep settings below DIR instead of the user's data folder\n"
-           "  --disc DIR          use DIR as the title's disc\n"
+           "  --disc DIR|IMAGE    use the folder or disc image as the title's disc\n"
+           "  --list              print the title library, a title a line: name, tab, path\n"
+           "  --add PATH          add the title at PATH (folder, disc, image) to the library\n"
            "  --trace             write the trace log (standard error and KTLTrace.txt)\n"
            "\n"
            "For tests and recordings:\n"
@@ -50,6 +55,7 @@ std::string PlayerUsage()
            "  --audio-out FILE    also write the mixed sound to FILE as WAV; with\n"
            "                      --fixed-clock the frame clock drives the mix, with no\n"
            "                      sound device, so every run writes the same file\n"
+           "  --media DIR         the library takes the folders in DIR for mounted discs\n"
            "\n"
            "While playing (the player takes these keys; the title never sees them):\n"
            "  Alt+Enter           full screen or back to the window\n"
@@ -128,6 +134,14 @@ bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions
         } else if (a == "--data-dir") {
             if (!value(a, options.dataFolder))
                 return false;
+        } else if (a == "--list") {
+            options.list = true;
+        } else if (a == "--add") {
+            if (!value(a, options.addPath))
+                return false;
+        } else if (a == "--media") {
+            if (!value(a, options.mediaFolder))
+                return false;
         } else if (a == "--disc") {
             if (!value(a, options.run.discFolder))
                 return false;
@@ -148,11 +162,13 @@ bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions
             return false;
         }
     }
-    if (options.help || options.version)
+    // Without a start script the title library opens.
+    if (options.help || options.version || i >= arguments.size()) {
+        if (options.run.check && !options.help && !options.version) {
+            error = "--check needs a start script (see player --help)";
+            return false;
+        }
         return true;
-    if (i >= arguments.size()) {
-        error = "no start script given (see player --help)";
-        return false;
     }
     if (i + 1 != arguments.size()) {
         error = "the start script must be the last argument, found '" + arguments[i + 1] + "' after it";

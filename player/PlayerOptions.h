@@ -16,6 +16,11 @@ struct PlayerOptions {
     bool help { false };
     bool version { false };
     bool trace { false };
+    // The title library: print it, add a title to it; the folder whose
+    // folders stand for mounted discs (for tests).
+    bool list { false };
+    std::string addPath;
+    std::string mediaFolder;
 };
 
 // Parses argv (without the program name). On failure returns false and sets

@@ -51,6 +51,12 @@ RefPointer<MessengerViewport> MakeViewport(Scrapp& scrapp)
 } // namespace
 
 ScrappApplicationDelegate::ScrappApplicationDelegate() = default;
+
+ScrappApplicationDelegate::ScrappApplicationDelegate(std::function<void()> started)
+    : m_started(std::move(started))
+{
+}
+
 ScrappApplicationDelegate::~ScrappApplicationDelegate() = default;
 
 bool ScrappApplicationDelegate::RegisterServices()
@@ -90,6 +96,8 @@ bool ScrappApplicationDelegate::Start()
     m_terminateOnClose = new TerminateOnClose;
     if (ControlManager* manager = FindControlManager(dynamic_cast<Messenger*>(viewport.Get())))
         m_terminateOnClose->AttachTo(manager);
+    if (m_started)
+        m_started();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "app/ApplicationDelegate.h"
 #include "core/RefPointer.h"
 
+#include <functional>
+
 namespace KOLVO {
 
 class ControlManager;
@@ -16,6 +18,8 @@ class TerminateOnClose;
 class ScrappApplicationDelegate : public ApplicationDelegate {
 public:
     ScrappApplicationDelegate();
+    // started runs once the title has started (for the title library).
+    explicit ScrappApplicationDelegate(std::function<void()> started);
     ~ScrappApplicationDelegate() override;
 
     bool Start() override;
@@ -29,6 +33,7 @@ private:
     bool RegisterServices();
 
     RefPointer<TerminateOnClose> m_terminateOnClose;
+    std::function<void()> m_started;
 };
 
 } // namespace KOLVO

@@ -15,6 +15,7 @@
 #include "messenger/MessengerFactory.h"
 #include "storage/Folders.h"
 #include "storage/StorageRegistration.h"
+#include "titles/LibraryCommands.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -78,11 +79,13 @@ int RunPlayer(int argc, char** argv)
     }
 
     SetTraceMode(options.trace ? (kTraceDebugger | kTraceFile) : kTraceOff);
+    std::string dataFolder;
     if (!options.dataFolder.empty()) {
         std::error_code ignored;
         std::filesystem::path folder = std::filesystem::absolute(options.dataFolder, ignored);
         std::filesystem::create_directories(folder, ignored);
-        Platform::SetApplicationDataOverride(folder.lexically_normal().string());
+        dataFolder = folder.lexically_normal().string();
+        Platform::SetApplicationDataOverride(dataFolder);
         ResetTraceLog();
     }
     if (options.trace) {
@@ -90,6 +93,20 @@ int RunPlayer(int argc, char** argv)
         // every line of the run, not only those after the title's start.
         std::error_code ignored;
         std::filesystem::create_directories(Platform::ApplicationDataFolder() + "/KOLVO Company", ignored);
+    }
+    if (!options.mediaFolder.empty())
+        SetRemovableMediaOverride(std::filesystem::absolute(options.mediaFolder).lexically_normal().string());
+    if (options.list || !options.addPath.empty() || options.startScript.empty()) {
+        RegisterStorageFactories();
+        int status;
+        if (options.list)
+            status = ListLibrary();
+        else if (!options.addPath.empty())
+            status = AddToLibrary(options.addPath);
+        else
+            status = ShowLibrary(LibraryPlayerOptions(arguments), dataFolder);
+        ObjectRegistry::Instance().Clear();
+        return status;
     }
     if (options.run.check)
         return CheckTitle(options.startScript);
@@ -124,7 +141,16 @@ int RunPlayer(int argc, char** argv)
         }
         // A failure here leaves the title without files, which its start reports.
         RegisterStorageFactories();
-        application.SetDelegate(RefPointer<ScrappApplicationDelegate>(new ScrappApplicationDelegate).Get());
+        // A disc image named for the disc that cannot be read would only
+        // leave the title without its disc's files.
+        if (!options.run.discFolder.empty() && !CheckDiscOverride(problem)) {
+            std::fprintf(stderr, "player: --disc %s: %s\n", options.run.discFolder.c_str(), problem.c_str());
+            return 1;
+        }
+        std::string startArgument = options.startScript;
+        application.SetDelegate(RefPointer<ScrappApplicationDelegate>(new ScrappApplicationDelegate([startArgument] {
+            NotePlayedTitle(startArgument);
+        })).Get());
         result = application.Run();
         if (!result) {
             failure = NewestError();

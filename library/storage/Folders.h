@@ -5,6 +5,7 @@
 #include "storage/Path.h"
 
 #include <string>
+#include <vector>
 
 namespace KOLVO {
 
@@ -33,5 +34,13 @@ Path FindVolume(const String& label, const String& ident);
 // A native folder that stands in for the title's disc (the player's --disc);
 // empty restores the search of mounted file systems.
 void SetDiscOverride(const std::string& nativeFolder);
+// The mount points of removable and optical media, where the title library
+// looks for titles; with an override, the folders inside that folder stand
+// for them (the player's --media).
+std::vector<std::string> RemovableMediaFolders();
+// Whether the stand-in for the disc can be used: a disc image must mount
+// (a folder always can). False, with the image's fault in problem, when not.
+bool CheckDiscOverride(std::string& problem);
+void SetRemovableMediaOverride(const std::string& nativeFolder);
 
 } // namespace KOLVO

@@ -1,10 +1,13 @@
 // The special folders, native path conversion and the disc search on POSIX.
 #include "storage/Folders.h"
 
+#include "core/ErrorReporting.h"
 #include "core/Platform.h"
 #include "core/TextEncoding.h"
+#include "storage/DiscImageName.h"
 #include "storage/File.h"
 #include "storage/RootDirectory.h"
+#include "storage/Volume.h"
 
 #include <climits>
 #include <cstdio>
@@ -21,6 +24,7 @@ namespace {
 
 std::mutex g_discMutex;
 std::string g_discOverride;
+std::string g_mediaOverride;
 
 // Collapses repeated "/" and drops a trailing one.
 std::string CleanNative(const std::string& path)
@@ -94,6 +98,7 @@ std::string UnescapeHex(const std::string& text)
 struct Mount {
     std::string point;
     std::string source;
+    std::string type;
 };
 
 std::vector<Mount> Mounts()
@@ -122,7 +127,7 @@ std::vector<Mount> Mounts()
             ++dash;
         if (fields.size() < 5 || dash + 2 >= fields.size())
             continue;
-        mounts.push_back({ UnescapeOctal(fields[4]), UnescapeOctal(fields[dash + 2]) });
+        mounts.push_back({ UnescapeOctal(fields[4]), UnescapeOctal(fields[dash + 2]), fields[dash + 1] });
     }
     std::free(line);
     std::fclose(file);
@@ -248,6 +253,11 @@ Path FindVolume(const String& label, const String& ident)
     if (!override.empty()) {
         std::string absolute = override[0] == '/' ? override : ProgramRelativePath(String::FromUtf8(override)).ToUtf8();
         RefPointer<Directory> folder = NativeFolder(CleanNative(absolute));
+        // An image stands for the disc only when it carries the disc's
+        // label, as a mounted disc must.
+        RefPointer<Volume> image = folder ? folder->GetVolume() : nullptr;
+        if (image && image->GetRootDirectory().Get() == folder.Get() && !image->GetLabel().EqualsNoCase(label))
+            return Path();
         if (HoldsIdent(folder, ident))
             return Path(folder.Get());
         return Path();
@@ -268,6 +278,64 @@ Path FindVolume(const String& label, const String& ident)
             return Path(folder.Get());
     }
     return Path();
+}
+
+void SetRemovableMediaOverride(const std::string& nativeFolder)
+{
+    std::lock_guard<std::mutex> guard(g_discMutex);
+    g_mediaOverride = nativeFolder.empty() ? std::string() : CleanNative(nativeFolder);
+}
+
+std::vector<std::string> RemovableMediaFolders()
+{
+    std::string override;
+    {
+        std::lock_guard<std::mutex> guard(g_discMutex);
+        override = g_mediaOverride;
+    }
+    std::vector<std::string> folders;
+    if (!override.empty()) {
+        RefPointer<Directory> media = NativeFolder(override);
+        if (!media)
+            return folders;
+        BasicSet<Descriptor> entries;
+        media->Enumerate(u"*", entries);
+        for (const Descriptor& entry : entries)
+            if (entry.IsDirectory())
+                folders.push_back(override + "/" + entry.name.ToUtf8());
+        return folders;
+    }
+    // Optical file systems wherever they are mounted, and whatever the
+    // desktop mounts for removable media where it mounts them.
+    for (const Mount& mount : Mounts()) {
+        bool optical = mount.type == "iso9660" || mount.type == "udf";
+        bool removable = mount.point.rfind("/media/", 0) == 0 || mount.point.rfind("/run/media/", 0) == 0;
+        if (optical || removable)
+            folders.push_back(mount.point);
+    }
+    return folders;
+}
+
+bool CheckDiscOverride(std::string& problem)
+{
+    std::string override;
+    {
+        std::lock_guard<std::mutex> guard(g_discMutex);
+        override = g_discOverride;
+    }
+    if (override.empty())
+        return true;
+    std::string absolute = override[0] == '/' ? override : ProgramRelativePath(String::FromUtf8(override)).ToUtf8();
+    struct stat info;
+    if (!IsDiscImageName(String::FromUtf8(LastName(absolute))) || ::stat(absolute.c_str(), &info) != 0
+        || !S_ISREG(info.st_mode))
+        return true;
+    const ErrorTree* before = CurrentErrorRoot().Newest();
+    if (NativeFolder(CleanNative(absolute)))
+        return true;
+    const ErrorTree* error = CurrentErrorRoot().Newest();
+    problem = error && error != before ? error->Description().ToUtf8() : "the disc image cannot be read";
+    return false;
 }
 
 } // namespace KOLVO

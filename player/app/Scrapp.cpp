@@ -94,6 +94,9 @@ bool Scrapp::LocateStartScript()
     StartScriptLocation location = KOLVO::LocateStartScript(argument);
     const String& native = location.native;
     switch (location.outcome) {
+    case StartScriptLocation::Outcome::DiscUnreadable:
+        ReportScrappError(kScrappErrorStartFolder, location.problem);
+        return false;
     case StartScriptLocation::Outcome::NotLocal:
         ReportScrappError(
             kScrappErrorNotLocal, String(u"The start script ") + Quoted(argument) + u" names no local file");
@@ -129,6 +132,7 @@ bool Scrapp::LocateStartScript()
     m_startScriptName = path.Text();
     m_primaryRoot = std::make_unique<Path>(path);
     m_primaryRoot->Up();
+    m_primaryFolder = path.GetBase();
     m_startScript = script.release();
     m_scripts[path.FullText(true)] = m_startScript;
     return true;
@@ -498,6 +502,7 @@ Path* Scrapp::GetSecondaryRoot()
     if (root.IsEmpty())
         return nullptr;
     m_secondaryRoot = std::make_unique<Path>(root);
+    m_secondaryFolder = root.OpenDirectory(false);
     return m_secondaryRoot.get();
 }
 

@@ -119,6 +119,10 @@ private:
     String m_startScriptName;
     std::unique_ptr<Path> m_primaryRoot;
     std::unique_ptr<Path> m_secondaryRoot;
+    // The roots' folders themselves: a path holds only the folder above
+    // what it names, and a disc image stays mounted while its root is held.
+    RefPointer<Directory> m_primaryFolder;
+    RefPointer<Directory> m_secondaryFolder;
     std::unique_ptr<Path> m_sharedRoot;
     std::unique_ptr<Path> m_userRoot;
     String m_secondaryVolumeName;

@@ -510,6 +510,10 @@ bool TitleCheck::Check(const String& startArgument)
 {
     StartScriptLocation location = LocateStartScript(startArgument);
     const Path& path = location.path;
+    if (location.outcome == StartScriptLocation::Outcome::DiscUnreadable) {
+        m_problems.push_back({ location.native.ToUtf8(), 0, location.problem.ToUtf8() });
+        return false;
+    }
     if (location.outcome == StartScriptLocation::Outcome::NoStartScript) {
         m_problems.push_back({ location.native.ToUtf8(), 0, "the folder holds no start script (Start.ini)" });
         return false;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -258,6 +259,22 @@ bool WriteReference(const std::string& path, const Image& image)
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);
     return WritePNG(path, image);
+}
+
+std::vector<std::string> MakeDemoImages(const std::string& folder, const std::string& launcherSettings)
+{
+    std::string command = "bash " + SourcePath("scripts/demo-iso.sh") + " " + BinaryPath("bin") + " "
+        + SourcePath("examples/demo") + " '" + folder + "'";
+    if (!launcherSettings.empty())
+        command += " '" + launcherSettings + "'";
+    std::string log = folder + ".log";
+    int status = std::system((command + " >'" + log + "' 2>&1").c_str());
+    std::vector<std::string> images { folder + "/KOLVO_DEMO.iso", folder + "/KOLVO_DEMO.cue" };
+    if (status != 0 || !std::filesystem::exists(images[0]) || !std::filesystem::exists(images[1])) {
+        ADD_FAILURE() << "scripts/demo-iso.sh failed:\n" << ReadText(log);
+        return {};
+    }
+    return images;
 }
 
 } // namespace KOLVO::Testing

@@ -30,6 +30,11 @@ pid_t StartProgram(const std::string& name, const std::vector<std::string>& argu
 int StopProgram(pid_t pid);
 bool IsRunning(pid_t pid);
 
+// Makes the demo's disc images as `make demo-iso` does, in the folder: the
+// ISO image and the .cue sheet of its raw copy; empty when that fails.
+// launcherSettings, when given, is the disc's Launcher/Launcher.ini.
+std::vector<std::string> MakeDemoImages(const std::string& folder, const std::string& launcherSettings = std::string());
+
 // The player's options for a repeatable headless run.
 std::vector<std::string> HeadlessOptions(const std::string& dataFolder);
 

@@ -1,6 +1,8 @@
 // The demo title played through its walkthrough, headless on the fixed
-// clock, in its folder and its packed form and in both its languages; the
-// screens the walkthrough names match the reference pictures.
+// clock, in its folder and its packed form and in both its languages, and
+// from its disc images (ISO and raw .cue/.bin, named as the start script or
+// as the disc of a start script elsewhere); the screens the walkthrough
+// names match the reference pictures.
 #include "E2ESupport.h"
 
 #include <filesystem>
@@ -12,7 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Form { Folder, Archive };
+enum class Form { Folder, Archive, Iso, Cue, IsoAsDisc, CueAsDisc };
+
+const char* const kFormNames[] = { "Folder", "Archive", "Iso", "Cue", "IsoAsDisc", "CueAsDisc" };
 
 struct Play {
     Form form;
@@ -21,20 +25,50 @@ struct Play {
 
 void PrintTo(const Play& play, std::ostream* out)
 {
-    *out << (play.form == Form::Folder ? "folder form, " : "archive form, ") << play.language;
+    *out << kFormNames[int(play.form)] << " form, " << play.language;
 }
 
 std::string PlayName(const ::testing::TestParamInfo<Play>& info)
 {
-    return std::string(info.param.form == Form::Folder ? "Folder" : "Archive") + info.param.language;
+    return std::string(kFormNames[int(info.param.form)]) + info.param.language;
+}
+
+// The demo's start script made to find everything on its disc, as a title
+// installed to the hard disk with its data left on the CD did.
+std::string DiscStartScript(const std::string& text)
+{
+    std::string script = text;
+    auto replace = [&](const std::string& from, const std::string& to) {
+        size_t at = script.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            script.replace(at, from.size(), to);
+    };
+    replace("SearchPath = data(Primary)", "SearchPath = data(Secondary)");
+    replace("Locale = data/Text(Primary)", "Locale = data/Text(Secondary)");
+    replace("[App]\n", "[App]\nSecondaryVolumeName = KOLVO_DEMO\nSecondaryVolumeIdent = KOLVO DEMO DISC 1\n");
+    return script;
 }
 
 // The start script of the title in the form asked for: the archive form is
 // what `make demo-archive` makes, Start.ini beside data.trn.
-std::string PrepareTitle(Form form, const TempFolder& scratch)
+std::string PrepareTitle(Form form, const TempFolder& scratch, std::vector<std::string>& options)
 {
     if (form == Form::Folder)
         return SourcePath("examples/demo/Start.ini");
+    if (form != Form::Archive) {
+        // What `make demo-iso` makes.
+        std::vector<std::string> images = MakeDemoImages(scratch / "images");
+        if (images.size() != 2)
+            return std::string();
+        std::string image = images[form == Form::Iso || form == Form::IsoAsDisc ? 0 : 1];
+        if (form == Form::Iso || form == Form::Cue)
+            return image;
+        std::string elsewhere = scratch / "Installed/Start.ini";
+        WriteFile(elsewhere, DiscStartScript(ReadText(SourcePath("examples/demo/Start.ini"))));
+        options.insert(options.end(), { "--disc", image });
+        return elsewhere;
+    }
     std::string title = scratch / "Title";
     fs::create_directories(title);
     fs::copy_file(SourcePath("examples/demo/Start.ini"), title + "/Start.ini");
@@ -59,12 +93,15 @@ TEST_P(Walkthrough, EveryScreenLooksAsItShould)
 {
     const Play play = GetParam();
     TempFolder scratch;
-    std::string start = PrepareTitle(play.form, scratch);
+    std::vector<std::string> discOptions;
+    std::string start = PrepareTitle(play.form, scratch, discOptions);
+    ASSERT_FALSE(start.empty());
     std::string data = scratch / "data";
     // The launcher leaves the user's language here.
     WriteFile(data + "/KOLVO Company/KOLVO Demo/UserData.ini", "Language=" + std::string(play.language) + "\r\n");
 
     std::vector<std::string> arguments = HeadlessOptions(data);
+    arguments.insert(arguments.end(), discOptions.begin(), discOptions.end());
     std::string limit = std::to_string(WalkthroughEnd() + 500);
     arguments.insert(arguments.end(),
         { "--frames", limit, "--input", SourcePath("examples/demo/walkthrough.txt"), "--screenshots", scratch / "shots",
@@ -96,7 +133,8 @@ TEST_P(Walkthrough, EveryScreenLooksAsItShould)
 
 INSTANTIATE_TEST_SUITE_P(Demo, Walkthrough,
     ::testing::Values(Play { Form::Folder, "EN" }, Play { Form::Folder, "DA" }, Play { Form::Archive, "EN" },
-        Play { Form::Archive, "DA" }),
+        Play { Form::Archive, "DA" }, Play { Form::Iso, "EN" }, Play { Form::Cue, "DA" },
+        Play { Form::IsoAsDisc, "DA" }, Play { Form::CueAsDisc, "EN" }),
     PlayName);
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "DialogDropList.h"
-#include "DialogLayouts.h"
-#include "DialogTextView.h"
+#include "dialogs/DialogDropList.h"
+#include "dialogs/DialogLayouts.h"
+#include "dialogs/DialogTextView.h"
 
 #include <gtest/gtest.h>
 

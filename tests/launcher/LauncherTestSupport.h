@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DialogToolkit.h"
 #include "LauncherSystem.h"
+#include "dialogs/DialogToolkit.h"
 
 #include "core/RefPointer.h"
 #include "storage/Directory.h"

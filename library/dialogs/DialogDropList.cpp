@@ -1,4 +1,4 @@
-#include "DialogDropList.h"
+#include "dialogs/DialogDropList.h"
 
 #include <algorithm>
 

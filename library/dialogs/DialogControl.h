@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogCanvas.h"
+#include "dialogs/DialogCanvas.h"
 
 #include <cstdint>
 
@@ -21,6 +21,7 @@ enum class DialogKey {
     Home,
     End,
     F4,
+    Delete,
 };
 
 struct DialogKeyEvent {
@@ -54,6 +55,8 @@ public:
     virtual void OnMouseDown(int x, int y) { }
     virtual void OnMouseMove(int x, int y) { }
     virtual void OnMouseUp(int x, int y) { }
+    // The second press of a double click, after its OnMouseDown.
+    virtual void OnDoubleClick(int x, int y) { }
     // Positive steps scroll up (towards the start).
     virtual void OnWheel(int steps) { }
     virtual void OnFocusLost() { }

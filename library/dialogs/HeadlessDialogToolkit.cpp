@@ -1,4 +1,4 @@
-#include "HeadlessDialogToolkit.h"
+#include "dialogs/HeadlessDialogToolkit.h"
 
 #include "core/Platform.h"
 

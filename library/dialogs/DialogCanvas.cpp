@@ -1,4 +1,4 @@
-#include "DialogCanvas.h"
+#include "dialogs/DialogCanvas.h"
 
 #include <algorithm>
 

@@ -1,8 +1,9 @@
-#include "DialogLayouts.h"
+#include "dialogs/DialogLayouts.h"
 
-#include "DialogButton.h"
-#include "DialogDropList.h"
-#include "DialogTextView.h"
+#include "dialogs/DialogButton.h"
+#include "dialogs/DialogDropList.h"
+#include "dialogs/DialogTable.h"
+#include "dialogs/DialogTextView.h"
 
 #include <algorithm>
 
@@ -54,6 +55,26 @@ AgreementForm BuildAgreementForm(const TextDialogContent& content, GlyphSource& 
     // The text has the focus, as the edit control is first in tab order, so
     // the arrow keys scroll it at once.
     form.SetFocus(result.text);
+    return result;
+}
+
+TableForm BuildTableForm(const TableDialogContent& content, GlyphSource& glyphs)
+{
+    DialogUnits du(glyphs);
+    TableForm result;
+    result.form = std::make_unique<DialogForm>(du.X(340), du.Y(200));
+    DialogForm& form = *result.form;
+    auto table = std::make_unique<DialogTable>(
+        du.Rect(7, 7, 326, 164), glyphs.LineHeight(), DialogToolkit::kActivate, DialogToolkit::kDelete);
+    table->SetColumns(content.columns, content.shares);
+    table->SetEmptyText(content.emptyText);
+    table->SetRows(content.rows);
+    result.table = form.Add(std::move(table));
+    form.Add(std::make_unique<DialogButton>(du.Rect(175, 179, 50, 14), content.activateText, DialogToolkit::kActivate));
+    form.Add(std::make_unique<DialogButton>(du.Rect(229, 179, 50, 14), content.deleteText, DialogToolkit::kDelete));
+    form.Add(std::make_unique<DialogButton>(du.Rect(283, 179, 50, 14), content.closeText, DialogForm::kCancel));
+    form.SetDefaultCommand(DialogToolkit::kActivate);
+    form.SetFocus(result.table);
     return result;
 }
 

@@ -1,4 +1,4 @@
-#include "FreeTypeGlyphSource.h"
+#include "dialogs/FreeTypeGlyphSource.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

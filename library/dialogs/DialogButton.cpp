@@ -1,6 +1,6 @@
-#include "DialogButton.h"
+#include "dialogs/DialogButton.h"
 
-#include "DialogForm.h"
+#include "dialogs/DialogForm.h"
 
 namespace KOLVO {
 

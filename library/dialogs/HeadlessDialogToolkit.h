@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogToolkit.h"
+#include "dialogs/DialogToolkit.h"
 
 namespace KOLVO {
 

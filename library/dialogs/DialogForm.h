@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogControl.h"
+#include "dialogs/DialogControl.h"
 
 #include <memory>
 #include <vector>
@@ -38,11 +38,18 @@ public:
     // 0 while the dialog runs; then the command that ended it.
     int Result() const { return m_result; }
     void End(int command);
+    // Runs on after a command that does not close the dialog.
+    void Resume()
+    {
+        m_result = 0;
+        m_dirty = true;
+    }
 
     void OnKey(const DialogKeyEvent& event);
     void OnMouseDown(int x, int y);
     void OnMouseMove(int x, int y);
     void OnMouseUp(int x, int y);
+    void OnDoubleClick(int x, int y);
     void OnWheel(int x, int y, int steps);
     // The window's close box: the same as Escape.
     void OnClose() { End(kCancel); }

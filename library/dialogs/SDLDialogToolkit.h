@@ -1,22 +1,24 @@
 #pragma once
 
-#include "DialogToolkit.h"
-#include "FreeTypeGlyphSource.h"
+#include "dialogs/DialogToolkit.h"
+#include "dialogs/FreeTypeGlyphSource.h"
 
 #include <memory>
 
 namespace KOLVO {
 
 // The dialogs in SDL windows, drawn with FreeType, and message boxes with
-// SDL_ShowMessageBox. Owned by the launcher's entry; owns the dialog font.
+// SDL_ShowMessageBox. Owned by a program's entry; owns the dialog font.
 class SDLDialogToolkit : public DialogToolkit {
 public:
-    SDLDialogToolkit();
+    // With quitVideo false the display stays open until the process ends.
+    SDLDialogToolkit(const char* program, bool quitVideo);
     ~SDLDialogToolkit() override;
 
     int RunListDialog(const ListDialogContent& content, int& selection) override;
     int RunTextDialog(const TextDialogContent& content) override;
     void ShowMessageBox(const String& caption, const String& text) override;
+    void RunTableDialog(TableDialogContent& content, TableDialogActions& actions) override;
     std::string Unavailable() const override { return m_unavailable; }
 
     // The dialog font: the template's "MS Sans Serif" 8 by its best
@@ -29,8 +31,10 @@ private:
     bool EnsureVideo();
     GlyphSource* Glyphs();
 
+    std::string m_program;
     std::unique_ptr<FreeTypeGlyphSource> m_glyphs;
     bool m_videoStarted { false };
+    bool m_quitVideo;
     std::string m_unavailable;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogCanvas.h"
+#include "dialogs/DialogCanvas.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "DialogControl.h"
+#include "dialogs/DialogControl.h"
 
-#include "DialogForm.h"
+#include "dialogs/DialogForm.h"
 
 namespace KOLVO {
 

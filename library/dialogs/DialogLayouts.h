@@ -1,14 +1,15 @@
 #pragma once
 
-#include "DialogCanvas.h"
-#include "DialogForm.h"
-#include "DialogToolkit.h"
+#include "dialogs/DialogCanvas.h"
+#include "dialogs/DialogForm.h"
+#include "dialogs/DialogToolkit.h"
 
 #include <memory>
 
 namespace KOLVO {
 
 class DialogDropList;
+class DialogTable;
 class DialogTextView;
 
 // Dialog units, as the dialog templates measure: a quarter of the font's
@@ -40,5 +41,14 @@ struct AgreementForm {
     DialogTextView* text { nullptr };
 };
 AgreementForm BuildAgreementForm(const TextDialogContent& content, GlyphSource& glyphs);
+
+// The title library (340 x 200 units): the table of titles above Play (the
+// default: Enter and a double click on a row), Forget (Delete) and Close
+// (Escape), or the content's empty text when there are no rows.
+struct TableForm {
+    std::unique_ptr<DialogForm> form;
+    DialogTable* table { nullptr };
+};
+TableForm BuildTableForm(const TableDialogContent& content, GlyphSource& glyphs);
 
 } // namespace KOLVO

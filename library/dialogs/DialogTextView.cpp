@@ -1,4 +1,4 @@
-#include "DialogTextView.h"
+#include "dialogs/DialogTextView.h"
 
 #include <algorithm>
 

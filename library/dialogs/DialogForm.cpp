@@ -1,6 +1,6 @@
-#include "DialogForm.h"
+#include "dialogs/DialogForm.h"
 
-#include "DialogButton.h"
+#include "dialogs/DialogButton.h"
 
 namespace KOLVO {
 
@@ -112,6 +112,14 @@ void DialogForm::OnMouseDown(int x, int y)
         SetFocus(hit);
     m_capture = hit;
     hit->OnMouseDown(x, y);
+}
+
+void DialogForm::OnDoubleClick(int x, int y)
+{
+    if (m_result)
+        return;
+    if (DialogControl* hit = HitTest(x, y))
+        hit->OnDoubleClick(x, y);
 }
 
 void DialogForm::OnMouseMove(int x, int y)

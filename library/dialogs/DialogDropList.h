@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogControl.h"
+#include "dialogs/DialogControl.h"
 
 #include <vector>
 

@@ -1,7 +1,8 @@
-#include "SDLDialogToolkit.h"
+#include "dialogs/SDLDialogToolkit.h"
 
-#include "DialogDropList.h"
-#include "DialogLayouts.h"
+#include "dialogs/DialogDropList.h"
+#include "dialogs/DialogLayouts.h"
+#include "dialogs/DialogTable.h"
 
 #include "core/Platform.h"
 
@@ -72,6 +73,9 @@ bool TranslateKey(const SDL_KeyboardEvent& key, DialogKeyEvent& out)
     case SDL_SCANCODE_F4:
         out.key = DialogKey::F4;
         break;
+    case SDL_SCANCODE_DELETE:
+        out.key = DialogKey::Delete;
+        break;
     default:
         return false;
     }
@@ -103,6 +107,14 @@ public:
             SDL_DestroyWindow(m_window);
     }
     bool IsOpen() const { return m_window != nullptr; }
+    // Out of the way while something else has the user's attention.
+    void Hide() { SDL_HideWindow(m_window); }
+    void Show()
+    {
+        SDL_ShowWindow(m_window);
+        SDL_RaiseWindow(m_window);
+        m_form.Invalidate();
+    }
 
     int Run()
     {
@@ -145,8 +157,11 @@ private:
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.windowID == m_id && event.button.button == SDL_BUTTON_LEFT)
+            if (event.button.windowID == m_id && event.button.button == SDL_BUTTON_LEFT) {
                 m_form.OnMouseDown(event.button.x, event.button.y);
+                if (event.button.clicks >= 2)
+                    m_form.OnDoubleClick(event.button.x, event.button.y);
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.windowID == m_id && event.button.button == SDL_BUTTON_LEFT)
@@ -190,11 +205,15 @@ private:
     uint32_t m_id { 0 };
 };
 
-SDLDialogToolkit::SDLDialogToolkit() = default;
+SDLDialogToolkit::SDLDialogToolkit(const char* program, bool quitVideo)
+    : m_program(program)
+    , m_quitVideo(quitVideo)
+{
+}
 
 SDLDialogToolkit::~SDLDialogToolkit()
 {
-    if (m_videoStarted)
+    if (m_videoStarted && m_quitVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -272,12 +291,38 @@ void SDLDialogToolkit::ShowMessageBox(const String& caption, const String& text)
     std::string message = text.ToUtf8();
     // Without a display the message still reaches the user on the terminal.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), nullptr) != 0)
-        Platform::DebugOutput("launcher: " + (title.empty() ? message : title + ": " + message) + "\n");
+        Platform::DebugOutput(m_program + ": " + (title.empty() ? message : title + ": " + message) + "\n");
 }
 
-std::unique_ptr<DialogToolkit> CreateWindowDialogToolkit()
+void SDLDialogToolkit::RunTableDialog(TableDialogContent& content, TableDialogActions& actions)
 {
-    return std::make_unique<SDLDialogToolkit>();
+    GlyphSource* glyphs = Glyphs();
+    if (!glyphs || !EnsureVideo())
+        return;
+    TableForm built = BuildTableForm(content, *glyphs);
+    Window window(content.caption, *built.form, *glyphs);
+    if (!window.IsOpen())
+        return;
+    for (;;) {
+        int command = window.Run();
+        int row = built.table->Selection();
+        if (command == kActivate && row >= 0) {
+            window.Hide();
+            actions.Activate(row, content);
+            window.Show();
+        } else if (command == kDelete && row >= 0) {
+            actions.Delete(row, content);
+        } else if (command != kActivate && command != kDelete) {
+            return;
+        }
+        built.table->SetRows(content.rows);
+        built.form->Resume();
+    }
+}
+
+std::unique_ptr<DialogToolkit> CreateWindowDialogToolkit(const char* program, bool lastingWithProgram)
+{
+    return std::make_unique<SDLDialogToolkit>(program, !lastingWithProgram);
 }
 
 } // namespace KOLVO
