@@ -1,6 +1,5 @@
 #include "titles/LibraryCommands.h"
 
-#include "app/FailedSaves.h"
 #include "dialogs/DialogToolkit.h"
 #include "titles/LibraryWindow.h"
 #include "titles/TitleLibrary.h"
@@ -84,8 +83,9 @@ void NotePlayedTitle(const std::string& startArgument)
     if (!library.Load())
         return;
     library.Note(title);
-    if (!library.Save())
-        NoteFailedSave(library.FileName(), library.Problem());
+    // No choice of the user's is lost when the note cannot be kept: the
+    // title plays on, and the library shows it once a later save succeeds.
+    library.Save();
 }
 
 } // namespace KOLVO

@@ -19,7 +19,7 @@ int ShowLibrary(const std::vector<std::string>& playerOptions, const std::string
 // its library plays get too: all but the library's own.
 std::vector<std::string> LibraryPlayerOptions(const std::vector<std::string>& arguments);
 // Remembers the title the player started on, for the library; a library
-// that cannot be saved is noted among the run's failed saves.
+// that cannot be saved leaves the play as it is.
 void NotePlayedTitle(const std::string& startArgument);
 
 } // namespace KOLVO

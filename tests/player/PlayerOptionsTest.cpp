@@ -38,6 +38,20 @@ TEST(PlayerOptions, OptionsBeforeTheStartScript)
     EXPECT_EQ(p.options.startScript, "Start.ini");
 }
 
+TEST(PlayerOptions, WithoutAStartScriptTheLibraryOpens)
+{
+    Parsed bare = Parse({ "--data-dir", "d", "--media", "m" });
+    ASSERT_TRUE(bare.ok) << bare.error;
+    EXPECT_TRUE(bare.options.startScript.empty());
+    EXPECT_EQ(bare.options.mediaFolder, "m");
+    Parsed list = Parse({ "--list" });
+    ASSERT_TRUE(list.ok) << list.error;
+    EXPECT_TRUE(list.options.list);
+    Parsed add = Parse({ "--add", "Title.iso" });
+    ASSERT_TRUE(add.ok) << add.error;
+    EXPECT_EQ(add.options.addPath, "Title.iso");
+}
+
 TEST(PlayerOptions, BadCommandLinesSayWhy)
 {
     struct Case {
@@ -45,7 +59,7 @@ TEST(PlayerOptions, BadCommandLinesSayWhy)
         const char* message;
     };
     const Case cases[] = {
-        { {}, "no start script" },
+        { { "--check" }, "--check needs a start script" },
         { { "--bogus", "Start.ini" }, "unknown option --bogus" },
         { { "--frames" }, "--frames needs a value" },
         { { "--audio-out" }, "--audio-out needs a value" },
