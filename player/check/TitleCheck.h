@@ -67,6 +67,8 @@ public:
     String FontCacheName() const override { return m_fontCacheName; }
     Script* ViewportScript() const override;
     void UsesText(const Place& place, const Fragment& value) override;
+    Size ScreenSize() const override { return m_screen; }
+    void SetScreenSize(Size size) override { m_screen = size; }
 
 private:
     struct Loaded {
@@ -95,6 +97,7 @@ private:
     std::vector<std::unique_ptr<Loaded>> m_scripts;
     Script* m_start { nullptr };
     Script* m_fontScript { nullptr };
+    Size m_screen { 640, 480 };
     String m_fontCacheName;
     String m_graphName;
     Place m_graphPlace;

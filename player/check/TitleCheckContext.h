@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Geometry.h"
 #include "core/String.h"
 
 #include <cstdint>
@@ -44,6 +45,10 @@ public:
     // A localized text (Key(Table)) read at a place, looked up later in the
     // tables of every language.
     virtual void UsesText(const Place& place, const Fragment& value) = 0;
+    // The title's screen, as its viewport sizes it: no picture on it may be
+    // wider. 640 x 480 until the viewport's rule sets it.
+    virtual Size ScreenSize() const = 0;
+    virtual void SetScreenSize(Size size) = 0;
 
 protected:
     ~TitleCheckContext() = default;

@@ -2,6 +2,7 @@
 
 #include "check/TitleCheckControls.h"
 #include "check/TitleCheckKeys.h"
+#include "check/TitleCheckPictures.h"
 #include "media/MediaProbe.h"
 #include "render/BaseBitmap.h"
 #include "script/FragmentStream.h"
@@ -12,15 +13,22 @@ namespace KOLVO {
 
 namespace {
 
-void CheckFile(TitleCheckContext& check, const TitleCheckContext::Place& place, const Fragment& reference)
+// True when the reference names a file on the search path, which path then is.
+bool CheckFile(TitleCheckContext& check, const TitleCheckContext::Place& place, const Fragment& reference, Path& path)
 {
     if (reference.IsEmpty())
-        return;
+        return false;
+    if (check.ResolveFile(reference, path))
+        return true;
+    check.Problem(place,
+        place.key + u" names the file " + TitleQuoted(reference.TextString()) + u", which is not on the search path");
+    return false;
+}
+
+void CheckFile(TitleCheckContext& check, const TitleCheckContext::Place& place, const Fragment& reference)
+{
     Path path;
-    if (!check.ResolveFile(reference, path))
-        check.Problem(place,
-            place.key + u" names the file " + TitleQuoted(reference.TextString())
-                + u", which is not on the search path");
+    CheckFile(check, place, reference, path);
 }
 
 // A movie or sound the players would not open stops the screen that
@@ -135,6 +143,8 @@ void CheckViewport(TitleCheckContext& check, Script& script, const String& secti
             if (!fits(size.width) || !fits(size.height))
                 check.Problem(
                     place, String(u"the viewport's Size is not a width and a height from 1 to ").AppendInt(most));
+            else
+                check.SetScreenSize(size);
         }
     }
     if (cursor.IsEmpty())
@@ -162,9 +172,15 @@ void CheckControl(TitleCheckContext& check, Script& script, const String& sectio
             CheckControlSize(check, place, key.fragments);
         else if (key.name.EqualsNoCase(String(u"Augmentation")))
             FollowEach(check, script, section, key, TitleCheckContext::Expect::Augmentation);
-        else if (key.name.EndsWithNoCase(String(u"Bitmap")) || key.name.EqualsNoCase(String(u"SelectionMask")))
-            CheckFile(check, place, first);
-        else if (key.name.EndsWithNoCase(String(u"Font")))
+        else if (key.name.EndsWithNoCase(String(u"Bitmap"))) {
+            Path path;
+            if (CheckFile(check, place, first, path))
+                CheckPicture(check, place, key.fragments, path, IsCursorClass(className));
+        } else if (key.name.EqualsNoCase(String(u"SelectionMask"))) {
+            Path path;
+            if (CheckFile(check, place, first, path))
+                CheckSelectionMask(check, place, first, path);
+        } else if (key.name.EndsWithNoCase(String(u"Font")))
             CheckFont(check, place, first.TextString());
         else if (key.name.EndsWithNoCase(String(u"Text")))
             CheckLocalizedText(check, place, first);

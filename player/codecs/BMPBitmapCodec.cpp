@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace KOLVO {
 
@@ -64,21 +65,37 @@ inline void SetPixel(uint8_t* row, uint32_t bits, uint32_t x, uint8_t value)
         row[x >> 1] = uint8_t((row[x >> 1] & 0x0F) | (value << 4));
 }
 
+// Rows are told as the picture shows them, from 1 at the top.
+std::string Describe(const BMPRunLengthFault& fault, bool bottomUp, uint32_t height)
+{
+    if (fault.kind == BMPRunLengthFault::Kind::BelowLastRow || fault.row >= height)
+        return "its run-length data goes on past its last row";
+    std::string row = "row " + std::to_string(bottomUp ? height - fault.row : fault.row + 1);
+    if (fault.kind == BMPRunLengthFault::Kind::DeltaPastRow)
+        return "its run-length data moves past the end of " + row;
+    return "its run-length data ends inside a code in " + row;
+}
+
 } // namespace
 
-bool ExpandBMPRunLengths(
-    const uint8_t* data, size_t size, uint32_t bits, uint32_t width, uint32_t height, uint8_t* rows, size_t rowLength)
+bool ExpandBMPRunLengths(const uint8_t* data, size_t size, uint32_t bits, uint32_t width, uint32_t height,
+    uint8_t* rows, size_t rowLength, BMPRunLengthFault* fault)
 {
     size_t at = 0;
     uint32_t x = 0, y = 0;
+    auto fail = [&](BMPRunLengthFault::Kind kind) {
+        if (fault)
+            *fault = { kind, y };
+        return false;
+    };
     while (at < size) {
         if (size - at < 2)
-            return false;
+            return fail(BMPRunLengthFault::Kind::CutShort);
         uint8_t count = data[at], value = data[at + 1];
         at += 2;
         if (count > 0) {
             if (y >= height)
-                return false;
+                return fail(BMPRunLengthFault::Kind::BelowLastRow);
             // Encoders code a row's padding into its last run; what passes
             // the row's end is dropped.
             uint32_t kept = std::min<uint32_t>(count, width - x);
@@ -102,11 +119,11 @@ bool ExpandBMPRunLengths(
             return true;
         case 2: {
             if (size - at < 2)
-                return false;
+                return fail(BMPRunLengthFault::Kind::CutShort);
             uint32_t dx = data[at], dy = data[at + 1];
             at += 2;
             if (dx > width - x)
-                return false;
+                return fail(BMPRunLengthFault::Kind::DeltaPastRow);
             x += dx;
             y += dy;
             break;
@@ -115,8 +132,10 @@ bool ExpandBMPRunLengths(
             uint32_t literal = value;
             size_t bytes = bits == 8 ? literal : (literal + 1) / 2;
             size_t padded = (bytes + 1) & ~size_t(1);
-            if (size - at < bytes || y >= height)
-                return false;
+            if (size - at < bytes)
+                return fail(BMPRunLengthFault::Kind::CutShort);
+            if (y >= height)
+                return fail(BMPRunLengthFault::Kind::BelowLastRow);
             uint32_t kept = std::min(literal, width - x);
             uint8_t* row = rows + y * rowLength;
             if (bits == 8) {
@@ -143,21 +162,26 @@ RefPointer<BitmapCodec::Header> BMPBitmapCodec::ReadHeader()
     if (!m_stream)
         return nullptr;
     uint64_t size = m_stream->GetSize();
-    if (size <= 25)
-        return nullptr;
     uint8_t bytes[kLongestHeader] = {};
     uint32_t have = size < kLongestHeader ? uint32_t(size) : kLongestHeader;
-    if (!m_stream->ReadAt(0, have, bytes))
+    if (have < 2 || !m_stream->ReadAt(0, have, bytes))
         return nullptr;
     if (bytes[0] != 'B' || bytes[1] != 'M')
         return nullptr;
+    auto refuse = [&](const std::string& why) {
+        Refuse(why);
+        return RefPointer<Header>();
+    };
+    if (size <= 25)
+        return refuse("the file ends inside its header");
 
     RefPointer<BMPHeader> header(new BMPHeader);
     header->fileSize = ReadLE32(bytes + 2);
     header->dataOffset = ReadLE32(bytes + 10);
     header->headerSize = ReadLE32(bytes + 14);
     if (header->fileSize != size)
-        return nullptr;
+        return refuse("its header gives a file size of " + std::to_string(header->fileSize)
+            + " bytes, but the file has " + std::to_string(size));
 
     const uint32_t headerSize = header->headerSize;
     uint32_t paletteOffset, paletteEntrySize, paletteCount = 0;
@@ -173,7 +197,7 @@ RefPointer<BitmapCodec::Header> BMPBitmapCodec::ReadHeader()
             paletteCount = 1u << header->bitCount;
     } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124) {
         if (kFileHeaderSize + headerSize > have)
-            return nullptr;
+            return refuse("the file ends inside its header");
         const uint8_t* info = bytes + kFileHeaderSize;
         header->fileWidth = int32_t(ReadLE32(info + 4));
         header->fileHeight = int32_t(ReadLE32(info + 8));
@@ -214,24 +238,29 @@ RefPointer<BitmapCodec::Header> BMPBitmapCodec::ReadHeader()
             paletteCount = header->coloursUsed ? std::min(header->coloursUsed, most) : most;
         }
     } else {
-        return nullptr;
+        return refuse("its information header of " + std::to_string(headerSize) + " bytes is of no known kind");
     }
 
     if (header->planes != 1)
-        return nullptr;
+        return refuse("it has " + std::to_string(header->planes) + " planes instead of 1");
     int64_t width = header->fileWidth < 0 ? -int64_t(header->fileWidth) : header->fileWidth;
     int64_t height = header->fileHeight < 0 ? -int64_t(header->fileHeight) : header->fileHeight;
     if (width < 1 || height < 1 || width > kMaxImageDimension || height > kMaxImageDimension)
-        return nullptr;
+        return refuse("its size " + std::to_string(width) + " x " + std::to_string(height) + " is not from 1 to "
+            + std::to_string(kMaxImageDimension) + " on each side");
     header->format = FormatOf(*header);
+    if (header->format == 0 && header->compression == kCompressionBitFields
+        && (header->bitCount == 16 || header->bitCount == 32))
+        return refuse("its bit fields name no pixel format this reader knows");
     if (header->format == 0)
-        return nullptr;
+        return refuse(std::to_string(header->bitCount) + " bits per pixel with compression "
+            + std::to_string(header->compression) + " are not read");
     header->width = float(width);
     header->height = float(height);
 
     // The pixel data must be present before anyone sizes a bitmap for it.
     if (header->dataOffset >= size)
-        return nullptr;
+        return refuse("its pixel data would begin at byte " + std::to_string(header->dataOffset) + ", past its end");
     uint64_t available = size - header->dataOffset;
     if (!IsRunLength(*header)) {
         // Rows lie as far apart as the data after the offset allows, however
@@ -239,7 +268,8 @@ RefPointer<BitmapCodec::Header> BMPBitmapCodec::ReadHeader()
         uint64_t unpadded = (uint64_t(width) * header->bitCount + 7) / 8;
         uint64_t rowLength = available / uint64_t(height);
         if (rowLength < unpadded)
-            return nullptr;
+            return refuse("its pixel data holds " + std::to_string(available) + " bytes, less than "
+                + std::to_string(height) + " rows of " + std::to_string(unpadded));
         header->rowLength = uint32_t(rowLength);
     } else {
         header->rowLength = header->bitCount == 8 ? uint32_t(width) : uint32_t((width + 1) / 2);
@@ -247,10 +277,10 @@ RefPointer<BitmapCodec::Header> BMPBitmapCodec::ReadHeader()
 
     if (paletteCount) {
         if (paletteOffset + uint64_t(paletteCount) * paletteEntrySize > size)
-            return nullptr;
+            return refuse("its palette of " + std::to_string(paletteCount) + " colours runs past the end of the file");
         BasicArray<uint8_t> entries(size_t(paletteCount) * paletteEntrySize);
         if (!m_stream->ReadAt(paletteOffset, entries.size(), entries.data()))
-            return nullptr;
+            return refuse("its palette cannot be read");
         m_palette.resize(paletteCount);
         for (uint32_t i = 0; i < paletteCount; ++i) {
             const uint8_t* entry = entries.data() + size_t(i) * paletteEntrySize;
@@ -278,15 +308,16 @@ bool BMPBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
         available = std::min<uint64_t>(available, uint64_t(header->rowLength) * height);
     ByteBuffer data(available);
     if (!m_stream->ReadAt(header->dataOffset, available, data.data()))
-        return false;
+        return Refuse("its pixel data cannot be read");
 
     uint8_t* rows = data.data();
     BasicArray<uint8_t> expanded;
     if (IsRunLength(*header)) {
         expanded.assign(size_t(header->rowLength) * height, 0);
+        BMPRunLengthFault fault;
         if (!ExpandBMPRunLengths(
-                data.data(), data.size(), header->bitCount, width, height, expanded.data(), header->rowLength))
-            return false;
+                data.data(), data.size(), header->bitCount, width, height, expanded.data(), header->rowLength, &fault))
+            return Refuse(Describe(fault, header->fileHeight > 0, height));
         rows = expanded.data();
     }
 

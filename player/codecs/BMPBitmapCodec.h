@@ -59,8 +59,14 @@ public:
 // nibbles, the first stored row first. Pixels the data never sets stay 0;
 // runs and literals that pass a row's end are cut there. False when a run or
 // a literal lies below the last row, a delta leaves the image, or the data
-// ends inside a code.
-bool ExpandBMPRunLengths(
-    const uint8_t* data, size_t size, uint32_t bits, uint32_t width, uint32_t height, uint8_t* rows, size_t rowLength);
+// ends inside a code; the fault then tells which and where.
+struct BMPRunLengthFault {
+    enum class Kind { CutShort, BelowLastRow, DeltaPastRow };
+    Kind kind { Kind::CutShort };
+    // The stored row it happened in, from 0.
+    uint32_t row { 0 };
+};
+bool ExpandBMPRunLengths(const uint8_t* data, size_t size, uint32_t bits, uint32_t width, uint32_t height,
+    uint8_t* rows, size_t rowLength, BMPRunLengthFault* fault = nullptr);
 
 } // namespace KOLVO

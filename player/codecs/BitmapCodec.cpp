@@ -10,7 +10,14 @@ bool BitmapCodec::Attach(BitmapStream* stream)
     m_stream = stream;
     m_header = nullptr;
     m_palette.clear();
+    m_refusal = String();
     return true;
+}
+
+bool BitmapCodec::Refuse(const std::string& reason)
+{
+    m_refusal = String::FromUtf8(reason);
+    return false;
 }
 
 bool BitmapCodec::Encode(const BitmapInfo&)

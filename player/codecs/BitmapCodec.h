@@ -6,8 +6,10 @@
 #include "core/Containers.h"
 #include "core/ObjectFactory.h"
 #include "core/RefPointer.h"
+#include "core/String.h"
 
 #include <cstdint>
+#include <string>
 
 namespace KOLVO {
 
@@ -37,6 +39,9 @@ public:
         RefPointer<BitmapStream> stream;
         // Carried along for the caller; no codec reads it.
         Colour colour { 0, 0, 0, 1 };
+        // Filled by the factory when no codec reads the stream: why the first
+        // codec that took it for its own kind refused it.
+        String refusal;
     };
 
     // A request to the codec factory for a codec that writes a stream.
@@ -57,6 +62,11 @@ public:
     // Writes the image the source describes to the stream.
     virtual bool Encode(const BitmapInfo& source);
 
+    // Why the last ReadHeader or Decode refused a stream this codec took for
+    // its own kind ("its bit fields name no pixel format"); empty when it
+    // did not take it or nothing was refused.
+    const String& Refusal() const { return m_refusal; }
+
     BitmapStream* GetStream() const { return m_stream.Get(); }
     const RefPointer<Header>& GetHeader() const { return m_header; }
     // The palette of a palette image, once its header is read.
@@ -67,10 +77,14 @@ protected:
     static bool TargetTakes(const BitmapInfo& target, uint32_t width, uint32_t height);
     // Copies the palette into a palette target, padded to the target's size.
     void CopyPaletteTo(BitmapInfo& target) const;
+    // Notes why a stream of this codec's kind is refused (UTF-8); answers
+    // false.
+    bool Refuse(const std::string& reason);
 
     RefPointer<BitmapStream> m_stream;
     BasicArray<PaletteEntry> m_palette;
     RefPointer<Header> m_header;
+    String m_refusal;
 };
 
 } // namespace KOLVO

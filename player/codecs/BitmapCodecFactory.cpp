@@ -8,6 +8,7 @@
 #include "codecs/TGABitmapCodec.h"
 #include "core/ErrorReporting.h"
 #include "storage/File.h"
+#include "storage/SaveFile.h"
 
 namespace KOLVO {
 
@@ -28,11 +29,10 @@ Object* BitmapCodecFactory::Create(const std::type_info& type, ObjectFactoryArgs
     auto* load = dynamic_cast<BitmapLoadArgs*>(args);
     if (!load || type != typeid(BitmapCodec))
         return RecursiveObjectFactoryHelper<BitmapCodec>::Create(type, args);
-    String name = load->path.FullText(true);
+    String name = DisplayName(load->path);
     RefPointer<File> file = load->path.OpenFile(kOpenRead | kOpenShareRead, false);
     if (!file) {
-        String text("cannot open the image file ");
-        ReportError(kErrorImageNotOpened, text += name);
+        ReportError(kErrorImageNotOpened, String(u"the picture ") + name + u" cannot be opened");
         return nullptr;
     }
     BitmapCodec::LoadArgs codecArgs;
@@ -40,11 +40,16 @@ Object* BitmapCodecFactory::Create(const std::type_info& type, ObjectFactoryArgs
     codecArgs.stream = new FileBitmapStream(file.Get());
     codecArgs.colour = load->keyColour;
     Object* made = RecursiveObjectFactoryHelper<BitmapCodec>::Create(type, &codecArgs);
-    if (!made) {
-        String text("no image codec reads ");
-        ReportError(kErrorImageNotRead, text += name);
-    }
+    if (!made)
+        ReportError(kErrorImageNotRead, PictureRefusal(name, codecArgs.refusal));
     return made;
+}
+
+String PictureRefusal(const String& name, const String& reason)
+{
+    if (reason.IsEmpty())
+        return String(u"the picture ") + name + u" is no BMP, JPEG, PCX or TGA file";
+    return String(u"the picture ") + name + u" cannot be read: " + reason;
 }
 
 StandardBitmapCodecFactory::StandardBitmapCodecFactory(Object* lockDonor)

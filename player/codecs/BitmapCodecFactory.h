@@ -36,6 +36,8 @@ public:
             T* codec = new T;
             codec->Attach(load->stream.Get());
             if (!codec->ReadHeader()) {
+                if (load->refusal.IsEmpty())
+                    load->refusal = codec->Refusal();
                 RefPointer<Object> discard(codec);
                 return nullptr;
             }
@@ -57,6 +59,10 @@ class StandardBitmapCodecFactory : public BitmapCodecFactory {
 public:
     explicit StandardBitmapCodecFactory(Object* lockDonor = nullptr);
 };
+
+// The one line that says why a picture does not load: a reason of the codec
+// that took the file for its own kind, or that none did.
+String PictureRefusal(const String& name, const String& reason);
 
 // Adopts a StandardBitmapCodecFactory into the root factory, sharing its lock;
 // the start-up delegate calls it. A second call finds the codecs registered

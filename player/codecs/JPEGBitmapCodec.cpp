@@ -6,6 +6,7 @@
 #include "codecs/PixelLayout.h"
 
 #include <cstring>
+#include <string>
 
 namespace KOLVO {
 
@@ -54,9 +55,13 @@ RefPointer<BitmapCodec::Header> JPEGBitmapCodec::ReadHeader()
     uint8_t start[2];
     if (size < 4 || !m_stream->ReadAt(0, 2, start) || start[0] != 0xFF || start[1] != 0xD8)
         return nullptr;
+    auto refuse = [&](const std::string& why) {
+        Refuse(why);
+        return RefPointer<Header>();
+    };
     BasicArray<uint8_t> bytes(size);
     if (!m_stream->ReadAt(0, size, bytes.data()))
-        return nullptr;
+        return refuse("the file cannot be read");
 
     MemSourceManager source(bytes.data(), bytes.size());
     JErrorManager errors;
@@ -64,15 +69,19 @@ RefPointer<BitmapCodec::Header> JPEGBitmapCodec::ReadHeader()
     if (!decompress.IsCreated())
         return nullptr;
     int result = 0;
-    if (!errors.Guard([&] { result = jpeg_read_header(decompress.Get(), TRUE); }) || result != JPEG_HEADER_OK)
-        return nullptr;
+    if (!errors.Guard([&] { result = jpeg_read_header(decompress.Get(), TRUE); }))
+        return refuse(std::string("its header is refused: ") + errors.Message());
+    if (result != JPEG_HEADER_OK)
+        return refuse("the file ends inside its header");
     j_decompress_ptr info = decompress.Get();
     uint32_t width = info->image_width, height = info->image_height;
     if (width < 1 || height < 1 || width > kMaxImageDimension || height > kMaxImageDimension)
-        return nullptr;
+        return refuse("its size " + std::to_string(width) + " x " + std::to_string(height) + " is not from 1 to "
+            + std::to_string(kMaxImageDimension) + " on each side");
     uint32_t format = FormatOfComponents(info->num_components);
     if (format == 0)
-        return nullptr;
+        return refuse("it has " + std::to_string(info->num_components)
+            + " colour components; only grey (1) and colour (3) pictures are read");
 
     RefPointer<JPEGHeader> header(new JPEGHeader);
     header->width = float(width);
@@ -110,16 +119,20 @@ bool JPEGBitmapCodec::Decode(BitmapInfo& target, const Colour*)
     if (direct)
         info->out_color_space = target.format == kPixelFormatXRGB8888 ? JCS_EXT_BGRX : JCS_EXT_BGRA;
     boolean started = FALSE;
-    if (!errors.Guard([&] { started = jpeg_start_decompress(info); }) || !started)
-        return false;
+    if (!errors.Guard([&] { started = jpeg_start_decompress(info); }))
+        return Refuse(std::string("its data is refused: ") + errors.Message());
+    if (!started)
+        return Refuse("its data ends before its first row");
     if (direct) {
         if (info->output_width != width || info->output_height != height || info->output_components != 4)
             return false;
         while (info->output_scanline < info->output_height) {
             JSAMPROW row = target.pixels + ptrdiff_t(target.pitch) * info->output_scanline;
             JDIMENSION read = 0;
-            if (!errors.Guard([&] { read = jpeg_read_scanlines(info, &row, 1); }) || read == 0)
-                return false;
+            if (!errors.Guard([&] { read = jpeg_read_scanlines(info, &row, 1); }))
+                return Refuse(std::string("its data is refused: ") + errors.Message());
+            if (read == 0)
+                return Refuse("its data ends in row " + std::to_string(info->output_scanline + 1));
             // The library fills the unused byte with 255; the format has 0.
             if (target.format == kPixelFormatXRGB8888)
                 ClearUnusedBytes(row, width);
@@ -153,8 +166,10 @@ bool JPEGBitmapCodec::Decode(BitmapInfo& target, const Colour*)
         for (; count < kStripRows && info->output_scanline < info->output_height; ++count) {
             JSAMPROW row = strip.data() + rowLength * count;
             JDIMENSION read = 0;
-            if (!errors.Guard([&] { read = jpeg_read_scanlines(info, &row, 1); }) || read == 0)
-                return false;
+            if (!errors.Guard([&] { read = jpeg_read_scanlines(info, &row, 1); }))
+                return Refuse(std::string("its data is refused: ") + errors.Message());
+            if (read == 0)
+                return Refuse("its data ends in row " + std::to_string(info->output_scanline + 1));
         }
         to.data = target.pixels + ptrdiff_t(target.pitch) * converted;
         if (!ConvertPixels(from, to, width, count, &diffusion))

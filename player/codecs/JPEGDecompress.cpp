@@ -22,6 +22,14 @@ JErrorManager& JErrorManager::From(j_common_ptr info)
 
 void JErrorManager::ErrorExit()
 {
+    // The library's own wording, for the reason a picture is refused.
+    jpeg_error_mgr standard;
+    jpeg_std_error(&standard);
+    standard.msg_code = m_bridge.manager.msg_code;
+    std::memcpy(&standard.msg_parm, &m_bridge.manager.msg_parm, sizeof standard.msg_parm);
+    jpeg_common_struct common {};
+    common.err = &standard;
+    standard.format_message(&common, m_message);
     std::longjmp(m_landing, 1);
 }
 

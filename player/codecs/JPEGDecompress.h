@@ -25,6 +25,8 @@ public:
     virtual void ResetErrorManager();
 
     jpeg_error_mgr* Get() { return &m_bridge.manager; }
+    // The library's text for the last fatal error; empty before one.
+    const char* Message() const { return m_message; }
 
     // Runs one call into the library. The call must own nothing that needs
     // destroying: a fatal error leaves it without unwinding its frame.
@@ -46,6 +48,7 @@ private:
 
     Bridge m_bridge;
     std::jmp_buf m_landing;
+    char m_message[JMSG_LENGTH_MAX] {};
 };
 
 // The source manager handed to the JPEG library. Lives on the decoding

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace KOLVO {
 
@@ -75,10 +76,22 @@ RefPointer<BitmapCodec::Header> PCXBitmapCodec::ReadHeader()
         return m_header;
     if (!m_stream)
         return nullptr;
-    uint8_t bytes[kHeaderSize];
+    uint8_t bytes[kHeaderSize] = {};
     uint64_t size = m_stream->GetSize();
-    if (size < kHeaderSize || !m_stream->ReadAt(0, kHeaderSize, bytes))
+    uint32_t have = size < kHeaderSize ? uint32_t(size) : kHeaderSize;
+    if (have < 2 || !m_stream->ReadAt(0, have, bytes))
         return nullptr;
+    // The maker's mark and one of the versions ever written: a file of
+    // this kind, refused below with the reason when it is not one this
+    // reader takes.
+    if (bytes[0] != 10 || (bytes[1] != 0 && (bytes[1] < 2 || bytes[1] > 5)))
+        return nullptr;
+    auto refuse = [&](const std::string& why) {
+        Refuse(why);
+        return RefPointer<Header>();
+    };
+    if (have < kHeaderSize)
+        return refuse("the file ends inside its header");
 
     RefPointer<PCXHeader> header(new PCXHeader);
     header->manufacturer = bytes[0];
@@ -98,15 +111,18 @@ RefPointer<BitmapCodec::Header> PCXBitmapCodec::ReadHeader()
     header->paletteInfo = ReadLE16(bytes + 68);
     header->horizontalScreenSize = ReadLE16(bytes + 70);
     header->verticalScreenSize = ReadLE16(bytes + 72);
-    if (header->manufacturer != 10 || header->version != 5 || header->encoding > 1)
-        return nullptr;
+    if (header->version != 5)
+        return refuse("it is of version " + std::to_string(header->version) + "; only version 5 is read");
+    if (header->encoding > 1)
+        return refuse("its encoding " + std::to_string(header->encoding) + " is neither 0 nor 1");
     if (header->bitsPerPixel != 1 && header->bitsPerPixel != 8)
-        return nullptr;
+        return refuse(std::to_string(header->bitsPerPixel) + " bits per pixel are not read; only 1 and 8");
 
     int16_t width = int16_t(header->xMax - header->xMin + 1);
     int16_t height = int16_t(header->yMax - header->yMin + 1);
     if (width < 1 || height < 1 || uint32_t(width) > kMaxImageDimension || uint32_t(height) > kMaxImageDimension)
-        return nullptr;
+        return refuse("its size " + std::to_string(width) + " x " + std::to_string(height) + " is not from 1 to "
+            + std::to_string(kMaxImageDimension) + " on each side");
     header->width = width;
     header->height = height;
 
@@ -129,9 +145,9 @@ RefPointer<BitmapCodec::Header> PCXBitmapCodec::ReadHeader()
         header->rowLength = line;
         uint8_t entries[kPaletteSize];
         if (size < kHeaderSize + kPaletteSize || !m_stream->ReadAt(size - kPaletteSize, kPaletteSize, entries))
-            return nullptr;
+            return refuse("it has no room for its 256-colour palette at the end");
         if (entries[0] != kPaletteMark)
-            return nullptr;
+            return refuse("its 256-colour palette at the end does not begin with the mark 12");
         palette.resize(256);
         for (int i = 0; i < 256; ++i) {
             const uint8_t* entry = entries + 1 + 3 * i;
@@ -141,7 +157,7 @@ RefPointer<BitmapCodec::Header> PCXBitmapCodec::ReadHeader()
         header->format = kPixelFormatRGB888;
         header->rowLength = 3 * line;
     } else {
-        return nullptr;
+        return refuse(std::to_string(header->planes) + " planes of 8 bits are not read; only 1 and 3");
     }
 
     // The pixel data must be present before anyone sizes a bitmap for it: raw
@@ -149,7 +165,7 @@ RefPointer<BitmapCodec::Header> PCXBitmapCodec::ReadHeader()
     uint64_t output = uint64_t(header->rowLength) * uint64_t(height);
     uint64_t available = size - kHeaderSize - (header->format == kPixelFormatIndex8 ? kPaletteSize : 0);
     if (header->encoding == 0 ? available < output : 2 * output > 63 * available)
-        return nullptr;
+        return refuse("its pixel data is too short for its rows");
 
     m_palette = palette;
     m_header = header;
@@ -169,16 +185,17 @@ bool PCXBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
         return false;
     const uint32_t kind = uint32_t(header->planes) * header->bitsPerPixel;
     if (kind != 1 && kind != 8 && kind != 24)
-        return false;
+        return Refuse(std::to_string(header->planes) + " planes of " + std::to_string(header->bitsPerPixel)
+            + " bits are not read");
     if (kind == 24 && header->encoding == 0)
-        return false;
+        return Refuse("uncompressed 24-bit pictures are not read");
 
     // The 256-colour palette at the end is no pixel data, so a file cut
     // short does not decode its palette as pixels.
     uint64_t size = m_stream->GetSize();
     ByteBuffer data(size - kHeaderSize - (header->format == kPixelFormatIndex8 ? kPaletteSize : 0));
     if (!m_stream->ReadAt(kHeaderSize, data.size(), data.data()))
-        return false;
+        return Refuse("its pixel data cannot be read");
 
     const uint32_t rowLength = header->rowLength;
     PixelLayout source, destination;
@@ -188,7 +205,9 @@ bool PCXBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
     source.SetPalette(m_palette);
     source.SetKey(key);
     if (header->encoding == 0) {
-        if (data.size() < uint64_t(rowLength) * height || !ConvertPixels(source, destination, width, height))
+        if (data.size() < uint64_t(rowLength) * height)
+            return Refuse("its pixel data is too short for its rows");
+        if (!ConvertPixels(source, destination, width, height))
             return false;
         CopyPaletteTo(target);
         return true;
@@ -209,7 +228,7 @@ bool PCXBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
             std::memset(row, 0, size_t(width) * 4);
             for (int plane = 0; plane < 3; ++plane)
                 if (!reader.Expand<4>(row + (2 - plane), width) || !reader.Expand<1>(nullptr, line - width))
-                    return false;
+                    return Refuse("its run-length data ends in row " + std::to_string(y + 1));
         }
         CopyPaletteTo(target);
         return true;
@@ -232,7 +251,7 @@ bool PCXBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
                 filled = reader.Expand<1>(row, rowLength);
             }
             if (!filled)
-                return false;
+                return Refuse("its run-length data ends in row " + std::to_string(first + y + 1));
         }
         PixelLayout into = destination;
         into.data = destination.data + ptrdiff_t(destination.pitch) * ptrdiff_t(first);

@@ -4,6 +4,8 @@
 #include "codecs/PixelFormat.h"
 #include "codecs/PixelLayout.h"
 
+#include <string>
+
 namespace KOLVO {
 
 namespace {
@@ -38,18 +40,40 @@ RefPointer<BitmapCodec::Header> TGABitmapCodec::ReadHeader()
     header->fileHeight = ReadLE16(bytes + 14);
     header->pixelDepth = bytes[16];
     header->descriptor = bytes[17];
+    // The format has no mark: a header whose fields all lie in their ranges
+    // is taken for one, and refused with the reason when it is not one this
+    // reader takes.
+    const uint8_t type = header->imageType;
+    const uint8_t depth = header->pixelDepth;
+    bool known = header->colourMapType <= 1 && ((type >= 1 && type <= 3) || (type >= 9 && type <= 11))
+        && (depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32);
+    if (!known)
+        return nullptr;
+    auto refuse = [&](const std::string& why) {
+        Refuse(why);
+        return RefPointer<Header>();
+    };
+    if (type == 1 || type == 9 || header->colourMapType != 0)
+        return refuse("colour-mapped TGA pictures are not read");
+    if (type == 3 || type == 11)
+        return refuse("grey TGA pictures are not read");
+    if (type == 10)
+        return refuse("run-length encoded TGA pictures are not read");
+    if (header->idLength != 0)
+        return refuse("it has an identification field, which is not read");
     static constexpr uint8_t kExpected[12] = { 0, 0, kTrueColour, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
     for (uint32_t i = 0; i < sizeof kExpected; ++i)
         if (bytes[i] != kExpected[i])
-            return nullptr;
-    if (header->pixelDepth != 24 && header->pixelDepth != 32)
-        return nullptr;
+            return refuse("its colour-map fields or its origin are not 0");
+    if (depth != 24 && depth != 32)
+        return refuse(std::to_string(depth) + " bits per pixel are not read; only 24 and 32");
     const uint32_t width = header->fileWidth, height = header->fileHeight;
     if (width < 1 || height < 1 || width > kMaxImageDimension || height > kMaxImageDimension)
-        return nullptr;
+        return refuse("its size " + std::to_string(width) + " x " + std::to_string(height) + " is not from 1 to "
+            + std::to_string(kMaxImageDimension) + " on each side");
     // The pixel data must be present before anyone sizes a bitmap for it.
-    if (size - kHeaderSize < uint64_t(width) * height * (header->pixelDepth / 8))
-        return nullptr;
+    if (size - kHeaderSize < uint64_t(width) * height * (depth / 8))
+        return refuse("its pixel data is too short for its rows");
     header->width = float(width);
     header->height = float(height);
     header->format = header->pixelDepth == 24 ? kPixelFormatRGB888 : kPixelFormatARGB8888;
@@ -71,7 +95,7 @@ bool TGABitmapCodec::Decode(BitmapInfo& target, const Colour* key)
     const uint32_t rowLength = width * (header->pixelDepth / 8);
     ByteBuffer data(uint64_t(rowLength) * height);
     if (!m_stream->ReadAt(kHeaderSize, data.size(), data.data()))
-        return false;
+        return Refuse("its pixel data cannot be read");
 
     PixelLayout source, destination;
     if (!source.Describe(header->format, data.data(), int32_t(rowLength)))

@@ -1,10 +1,12 @@
 #include "render/BaseBitmapFactory.h"
 
 #include "codecs/BitmapCodec.h"
+#include "codecs/BitmapCodecFactory.h"
 #include "codecs/BitmapLoadArgs.h"
 #include "codecs/PixelFormat.h"
 #include "core/ErrorReporting.h"
 #include "render/BaseBitmap.h"
+#include "storage/SaveFile.h"
 
 #include <cmath>
 
@@ -34,8 +36,8 @@ Bitmap* BaseBitmapFactory::CreateInstance(ObjectFactoryArgs* args)
             if (found != m_cache.end()) {
                 if (found->flags == load->flags)
                     return found->bitmap;
-                String text("the image file is already in use with other flags: ");
-                ReportError(kErrorBitmapFlags, text += load->path.FullText(true));
+                ReportError(kErrorBitmapFlags,
+                    String(u"the picture ") + DisplayName(load->path) + u" is already in use with other flags");
                 return nullptr;
             }
         }
@@ -100,8 +102,10 @@ bool BaseBitmapFactory::DecodeImage(BitmapCodec& codec, Bitmap& bitmap, const Bi
     BitmapInfo target = bitmap.Info();
     bool keyed = (args.flags & kBitmapColourKey) != 0;
     if (!codec.Decode(target, keyed ? &args.keyColour : nullptr)) {
-        String text("cannot decode the image file ");
-        ReportError(kErrorBitmapDecode, text += args.path.FullText(true));
+        String name = DisplayName(args.path);
+        ReportError(kErrorBitmapDecode,
+            codec.Refusal().IsEmpty() ? String(u"the picture ") + name + u" cannot be decoded"
+                                      : PictureRefusal(name, codec.Refusal()));
         return false;
     }
     if (IsPaletteFormat(target.format))

@@ -2,6 +2,7 @@
 
 #include "core/ErrorReporting.h"
 #include "storage/File.h"
+#include "storage/SaveFile.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -25,45 +26,67 @@ uint16_t Half(const uint8_t* p)
 
 } // namespace
 
+String BitmapMask::Refusal(const uint8_t* bytes, size_t count)
+{
+    if (!bytes || count < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+        return String(u"it is no BMP file");
+    if (count < kHeaderBytes)
+        return String(u"the file ends inside its header");
+    if (Word(bytes + 2) != count)
+        return String(u"its header gives another size than the file's");
+    if (Word(bytes + 14) != 40)
+        return String(u"its information header is not of 40 bytes");
+    if (Half(bytes + 26) != 1 || Half(bytes + 28) != 8 || Word(bytes + 30) != 1)
+        return String(u"it is no 8-bit run-length encoded picture");
+    if (Word(bytes + 18) == 0 || Word(bytes + 22) == 0)
+        return String(u"it has no pixels");
+    if (Word(bytes + 10) > count)
+        return String(u"its pixel data would begin past its end");
+    return String();
+}
+
 bool BitmapMask::LoadBytes(const uint8_t* bytes, size_t count)
 {
-    if (!bytes || count < kHeaderBytes)
-        return false;
-    if (bytes[0] != 'B' || bytes[1] != 'M' || Word(bytes + 2) != count)
+    if (!Refusal(bytes, count).IsEmpty())
         return false;
     uint32_t offset = Word(bytes + 10);
     auto width = int64_t(int32_t(Word(bytes + 18)));
     auto height = int64_t(int32_t(Word(bytes + 22)));
-    if (Word(bytes + 14) != 40 || width == 0 || height == 0 || Half(bytes + 26) != 1 || Half(bytes + 28) != 8
-        || Word(bytes + 30) != 1 || offset > count)
-        return false;
     m_width = uint32_t(std::llabs(width));
     m_height = uint32_t(std::llabs(height));
     m_data.assign(bytes + offset, bytes + count);
     return true;
 }
 
-bool BitmapMask::Load(const Path& path)
+bool BitmapMask::Load(const Path& path, String* reason)
 {
-    String name = path.FullText(true);
     RefPointer<File> file = path.OpenFile(kOpenRead | kOpenShareRead, false);
-    bool loaded = false;
+    String why(u"it cannot be opened");
     if (file) {
         uint64_t size = file->GetSize();
         // The header is checked before the whole file is read.
-        uint8_t header[kHeaderBytes];
-        if (size >= kHeaderBytes && size <= 0x7FFFFFFF && file->ReadAt(0, kHeaderBytes, header, nullptr)
-            && header[0] == 'B' && header[1] == 'M' && Word(header + 2) == size) {
-            std::vector<uint8_t> bytes(static_cast<size_t>(size));
-            loaded = file->ReadAt(0, size, bytes.data(), nullptr) && LoadBytes(bytes.data(), bytes.size());
+        uint8_t header[kHeaderBytes] = {};
+        size_t have = size < kHeaderBytes ? size_t(size) : kHeaderBytes;
+        why = u"it cannot be read";
+        if (size > 0x7FFFFFFF)
+            why = u"it is far too large for a mask";
+        else if (file->ReadAt(0, have, header, nullptr)) {
+            why = Refusal(header, have < kHeaderBytes ? have : size_t(size));
+            if (why.IsEmpty()) {
+                std::vector<uint8_t> bytes(static_cast<size_t>(size));
+                why = u"it cannot be read";
+                if (file->ReadAt(0, size, bytes.data(), nullptr) && LoadBytes(bytes.data(), bytes.size()))
+                    why = String();
+            }
         }
     }
-    if (!loaded) {
-        String text("not an 8-bit run-length mask file: ");
-        ReportError(kErrorMaskFile, text += name);
+    if (!why.IsEmpty()) {
+        if (reason)
+            *reason = why;
+        ReportError(kErrorMaskFile, String(u"the selection mask ") + DisplayName(path) + u" cannot be read: " + why);
         return false;
     }
-    m_pathText = name;
+    m_pathText = path.FullText(true);
     return true;
 }
 

@@ -24,9 +24,13 @@ public:
         Path path;
     };
 
-    bool Load(const Path& path);
+    // False when the file is not a mask; reason then says why.
+    bool Load(const Path& path, String* reason = nullptr);
     // The same from the file's bytes.
     bool LoadBytes(const uint8_t* bytes, size_t count);
+    // Why the bytes of a file (or of its first 58) make no mask; empty when
+    // they do.
+    static String Refusal(const uint8_t* bytes, size_t count);
 
     Size GetSize() const { return { float(m_width), float(m_height) }; }
     // The palette index at the point (y counted from the top); 0 outside the

@@ -6,6 +6,7 @@
 #include "core/ErrorReporting.h"
 #include "render/SoftwareBitmap.h"
 #include "render/SoftwareControlManager.h"
+#include "storage/SaveFile.h"
 
 #include <cmath>
 
@@ -14,6 +15,7 @@ namespace KOLVO {
 namespace {
 
 constexpr uint64_t kErrorBitmapSurface = MakeErrorCode(8, 7, 5, 1);
+constexpr uint64_t kErrorBitmapTooWide = MakeErrorCode(8, 7, 6, 1);
 
 } // namespace
 
@@ -77,6 +79,14 @@ Bitmap* SoftwareBitmapFactory::CreateFromFile(const Bitmap::LoadArgs& args)
     if (!header)
         return nullptr;
     Size size { header->width, header->height };
+    // A display bitmap is never wider than the screen.
+    if (m_manager && m_manager->HasDisplay() && std::ceil(size.width) > m_manager->GetDisplaySettings().size.width) {
+        String text = String(u"the picture ") + DisplayName(args.path) + u" is ";
+        text.AppendInt(int32_t(std::ceil(size.width))).Append(" pixels wide, wider than the screen of ");
+        text.AppendInt(int32_t(m_manager->GetDisplaySettings().size.width)).Append(" pixels");
+        ReportError(kErrorBitmapTooWide, text);
+        return nullptr;
+    }
     uint32_t format = (args.flags & kBitmapMemoryOnly) ? header->format : 0;
     SoftwareBitmap* bitmap = CreateDisplayBitmap(args.flags, size, size, args.keyColour, format);
     if (!bitmap)

@@ -64,9 +64,14 @@ Bytes Target::Rgba() const
 Decoded Decode(const Bytes& bytes, uint32_t format, const Colour* key)
 {
     Decoded result;
-    RefPointer<BitmapCodec> codec = CodecFor(bytes);
-    if (!codec)
+    RefPointer<StandardBitmapCodecFactory> factory(new StandardBitmapCodecFactory);
+    BitmapCodec::LoadArgs args;
+    args.stream = new MemoryBitmapStream(bytes.data(), bytes.size());
+    RefPointer<BitmapCodec> codec = factory->CreateAs<BitmapCodec>(&args);
+    if (!codec) {
+        result.refusal = args.refusal.ToUtf8();
         return result;
+    }
     RefPointer<BitmapCodec::Header> header = codec->ReadHeader();
     if (!header)
         return result;
@@ -74,6 +79,8 @@ Decoded Decode(const Bytes& bytes, uint32_t format, const Colour* key)
     result.height = uint32_t(header->height);
     result.target.emplace_back(result.width, result.height, format);
     result.ok = codec->Decode(result.target.front().info, key);
+    if (!result.ok)
+        result.refusal = codec->Refusal().ToUtf8();
     return result;
 }
 

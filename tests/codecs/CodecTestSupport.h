@@ -33,6 +33,8 @@ struct Target {
 // result when either step fails.
 struct Decoded {
     bool ok { false };
+    // Why the codec that took the file for its own kind refused it.
+    std::string refusal;
     uint32_t width { 0 };
     uint32_t height { 0 };
     std::vector<Target> target;

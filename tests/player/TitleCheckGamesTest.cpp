@@ -73,7 +73,7 @@ TEST(TitleCheckGames, TheLocksPadsAndCode)
 TEST(TitleCheckGames, ATitlesGamesAreCheckedWhereTheScreenNamesThem)
 {
     TempFolder title;
-    WriteFile(title / "Scripts/Board.bmp", std::string("BM"));
+    WriteFile(title / "Scripts/Board.bmp", SmallPictureFile());
     WriteFile(title / "Start.ini",
         "[App]\nProductName = Games\nSearchPath = Scripts(Primary)\nGraph = Main\nFonts = Fonts\n"
         "[Viewport]\nClass = Viewport\nCursor = Pointer\n[Pointer]\nClass = DravikCursor\n[Fonts]\nClass = FontCache\n"

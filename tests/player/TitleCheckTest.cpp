@@ -267,19 +267,19 @@ TEST(TitleCheck, ScreensAndTheirControls)
     const std::string app = "[App]\nProductName = Screens\nSearchPath = Scripts(Primary)\nGraph = Main\n"
                             "Fonts = Fonts\n[Fonts]\nClass = FontCache\n[Body]\nName = Sans\n";
     const std::string graph = "[Main]\nClass = StateGraph\nStartState = Menu\nState = Other\n";
-    ExpectProblems(
-        Check({ { "Start.ini",
-                    app + graph // lines 1-13
-                        + "[Viewport]\nClass = Viewport\nControl = Help, Menu\n" // 14-16
-                          "[Help]\nClass = Control\nBitmap = Help.bmp\nFont = Body\n" // 17-20
-                          "Text = Missing(Demo.loc)\nAugmentation = Hide, Help\n" // 21, 22
-                          "[Hide]\nClass = HideOnEscAugmentation\n" // 23, 24
-                          "[Menu]\nClass = NavigationState\nControl = Play\n" // 25-27
-                          "[Play]\nClass = ButtonControl\nUpBitmap = Up.bmp\n" // 28-30
-                          "DownBitmap = Gone.bmp\nUpFont = Heading\n" // 31, 32
-                          "RolloverText = Name(Nowhere.loc)\n" // 33
-                          "[Other]\nClass = State\n" },
-            { "Scripts/Help.bmp", "" }, { "Scripts/Up.bmp", "" }, { "Scripts/Demo.loc", "Present = here\n" } }),
+    ExpectProblems(Check({ { "Start.ini",
+                               app + graph // lines 1-13
+                                   + "[Viewport]\nClass = Viewport\nControl = Help, Menu\n" // 14-16
+                                     "[Help]\nClass = Control\nBitmap = Help.bmp\nFont = Body\n" // 17-20
+                                     "Text = Missing(Demo.loc)\nAugmentation = Hide, Help\n" // 21, 22
+                                     "[Hide]\nClass = HideOnEscAugmentation\n" // 23, 24
+                                     "[Menu]\nClass = NavigationState\nControl = Play\n" // 25-27
+                                     "[Play]\nClass = ButtonControl\nUpBitmap = Up.bmp\n" // 28-30
+                                     "DownBitmap = Gone.bmp\nUpFont = Heading\n" // 31, 32
+                                     "RolloverText = Name(Nowhere.loc)\n" // 33
+                                     "[Other]\nClass = State\n" },
+                       { "Scripts/Help.bmp", SmallPictureFile() }, { "Scripts/Up.bmp", SmallPictureFile() },
+                       { "Scripts/Demo.loc", "Present = here\n" } }),
         {
             "Start.ini:14: the viewport \"Viewport\" names no Cursor",
             "Start.ini:21: Text names the text \"Missing\", which the table \"Demo.loc\" does not hold",

@@ -88,4 +88,12 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
     WriteFile(path, bytes.data(), bytes.size());
 }
 
+std::string SmallPictureFile()
+{
+    // Headers of 14 and 40 bytes, then one grey pixel padded to 4 bytes.
+    const unsigned char bytes[] = { 'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
+        1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 128, 128, 0 };
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 } // namespace KOLVO::Testing

@@ -26,6 +26,9 @@ std::string SourcePath(const std::string& relative);
 // An absolute path below the build tree.
 std::string BinaryPath(const std::string& relative);
 
+// A 1 x 1 BMP that loads, for titles whose pictures only need to be there.
+std::string SmallPictureFile();
+
 std::vector<uint8_t> ReadFile(const std::string& path);
 std::string ReadText(const std::string& path);
 void WriteFile(const std::string& path, const void* bytes, size_t count);
