@@ -34,6 +34,13 @@ struct Rect {
     Rect Offset(Point by) const { return { left + by.x, top + by.y, right + by.x, bottom + by.y }; }
     Rect Scale(float sx, float sy) const { return { left * sx, top * sy, right * sx, bottom * sy }; }
     bool ContainsPoint(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    // No width or no height: what scripts write for no rect at all.
+    bool IsDegenerate() const { return left == right || top == bottom; }
+    // Inside (0, 0, width, height), the right way round.
+    bool LiesWithin(float width, float height) const
+    {
+        return left >= 0 && top >= 0 && right <= width && bottom <= height && left <= right && top <= bottom;
+    }
 
     static Rect FromOriginSize(Point origin, Size size)
     {

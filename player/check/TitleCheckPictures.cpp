@@ -7,6 +7,7 @@
 #include "codecs/PixelFormat.h"
 #include "render/BitmapMask.h"
 #include "script/Fragment.h"
+#include "script/FragmentStream.h"
 #include "storage/File.h"
 #include "storage/Path.h"
 
@@ -68,6 +69,25 @@ String Pixels(float count)
     return String().AppendInt(int32_t(std::ceil(count))) + u" pixels";
 }
 
+String Sides(Size size)
+{
+    return String().AppendInt(int32_t(std::ceil(size.width))) + u" x " + Pixels(size.height);
+}
+
+// The value's Rect(l, t, r, b), when it gives one: a rect without width or
+// height gives none, as the player reads it.
+bool GivenRect(const BasicArray<Fragment>& value, Rect& rect)
+{
+    for (size_t i = 1; i < value.size(); ++i) {
+        if (value[i].TextString() != String(u"Rect") || value[i].IsQuoted())
+            continue;
+        rect = {};
+        FragmentStream(value[i]).ReadRect(rect);
+        return !rect.IsDegenerate();
+    }
+    return false;
+}
+
 } // namespace
 
 void CheckPicture(TitleCheckContext& check, const TitleCheckContext::Place& place, const BasicArray<Fragment>& value,
@@ -88,6 +108,13 @@ void CheckPicture(TitleCheckContext& check, const TitleCheckContext::Place& plac
                 + u"): the player refuses it");
         return;
     }
+    Rect part;
+    if (GivenRect(value, part) && !part.LiesWithin(size.width, size.height)) {
+        check.Problem(place,
+            place.key + u" names " + what + u" with a Rect outside it (it is " + Sides(size)
+                + u"): the player refuses it");
+        return;
+    }
     if (std::ceil(size.height) > screen.height && !cursorSheet && !PicksAPart(value))
         check.Warning(place,
             place.key + u" names " + what + u", which is " + Pixels(size.height)
@@ -95,15 +122,36 @@ void CheckPicture(TitleCheckContext& check, const TitleCheckContext::Place& plac
                 + u"): only a part of it can show");
 }
 
-void CheckSelectionMask(
-    TitleCheckContext& check, const TitleCheckContext::Place& place, const Fragment& reference, const Path& path)
+void CheckSelectionMask(TitleCheckContext& check, const TitleCheckContext::Place& place,
+    const BasicArray<Fragment>& value, const Path& path)
 {
+    String what = String(u"the mask ") + TitleQuoted(value[0].TextString());
     RefPointer<BitmapMask> mask(new BitmapMask);
     String reason;
-    if (!mask->Load(path, &reason))
+    if (!mask->Load(path, &reason)) {
+        check.Problem(place, place.key + u" names " + what + u", which cannot be loaded: " + reason);
+        return;
+    }
+    // The spots are taken from the mask, relative to its Rect's corner.
+    Size size = mask->GetSize();
+    Rect area { 0, 0, size.width, size.height };
+    if (GivenRect(value, area) && !area.LiesWithin(size.width, size.height)) {
         check.Problem(place,
-            place.key + u" names the mask " + TitleQuoted(reference.TextString()) + u", which cannot be loaded: "
-                + reason);
+            place.key + u" names " + what + u" with a Rect outside it (it is " + Sides(size)
+                + u"): the player refuses it");
+        return;
+    }
+    for (size_t i = 1; i < value.size(); ++i) {
+        String word = value[i].TextString();
+        if (value[i].IsQuoted() || (word != String(u"HotSpot") && word != String(u"ColdSpot")))
+            continue;
+        Point spot;
+        FragmentStream(value[i]).ReadPoint(spot);
+        if (!area.ContainsPoint({ spot.x + area.left, spot.y + area.top }))
+            check.Problem(place,
+                place.key + u": the " + word + u" of " + what + u" lies outside the part of it that is used ("
+                    + Sides({ area.Width(), area.Height() }) + u"): the player refuses it");
+    }
 }
 
 } // namespace KOLVO

@@ -16,7 +16,9 @@ class Path;
 // shows in part; without a Rect that picks a part, it is a warning.
 void CheckPicture(TitleCheckContext& check, const TitleCheckContext::Place& place, const BasicArray<Fragment>& value,
     const Path& path, bool cursorSheet);
-void CheckSelectionMask(
-    TitleCheckContext& check, const TitleCheckContext::Place& place, const Fragment& reference, const Path& path);
+// A Rect that does not lie inside its picture or mask, and a HotSpot or
+// ColdSpot outside the mask's Rect, are refused too.
+void CheckSelectionMask(TitleCheckContext& check, const TitleCheckContext::Place& place,
+    const BasicArray<Fragment>& value, const Path& path);
 
 } // namespace KOLVO

@@ -179,7 +179,7 @@ void CheckControl(TitleCheckContext& check, Script& script, const String& sectio
         } else if (key.name.EqualsNoCase(String(u"SelectionMask"))) {
             Path path;
             if (CheckFile(check, place, first, path))
-                CheckSelectionMask(check, place, first, path);
+                CheckSelectionMask(check, place, key.fragments, path);
         } else if (key.name.EndsWithNoCase(String(u"Font")))
             CheckFont(check, place, first.TextString());
         else if (key.name.EndsWithNoCase(String(u"Text")))

@@ -26,18 +26,6 @@ bool Is(const Fragment& fragment, std::u16string_view word)
     return fragment.Hash() == KeywordHash(word) && fragment.View() == word;
 }
 
-// A rect with no width or no height stands for no rect.
-bool IsDegenerate(const Rect& r)
-{
-    return r.left == r.right || r.top == r.bottom;
-}
-
-bool Inside(const Rect& r, float width, float height)
-{
-    return r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height && r.left <= r.right
-        && r.top <= r.bottom;
-}
-
 String FileText(const Fragment& fragment)
 {
     return fragment.TextString();
@@ -204,7 +192,7 @@ bool MessengerControl::LoadBitmap(
         } else if (Is(item, u"Rect")) {
             Rect rect;
             FragmentStream(item).ReadRect(rect);
-            hasRect = !IsDegenerate(rect);
+            hasRect = !rect.IsDegenerate();
             if (hasRect)
                 source = rect;
         }
@@ -217,7 +205,7 @@ bool MessengerControl::LoadBitmap(
     }
     if (hasRect) {
         BitmapInfo info = bitmap->GetInfo();
-        if (!Inside(source, info.width, info.height)) {
+        if (!source.LiesWithin(info.width, info.height)) {
             bitmap = nullptr;
             ReportControlError(kControlErrorBitmap,
                 String(u"The Rect of the bitmap ") + FileText(value[0]) + u" of " + Describe()
@@ -251,8 +239,8 @@ bool MessengerControl::LoadSelectionMask(const BasicArray<Fragment>& value, RefP
         if (Is(value[i], u"Rect")) {
             Rect given;
             FragmentStream(value[i]).ReadRect(given);
-            if (!IsDegenerate(given)) {
-                if (!Inside(given, size.width, size.height))
+            if (!given.IsDegenerate()) {
+                if (!given.LiesWithin(size.width, size.height))
                     return fail(u"has a Rect outside the mask");
                 rect = given;
             }
@@ -412,7 +400,7 @@ int MessengerControl::ExecuteControlMessage(const Fragment& action)
         if (!bitmap)
             return kActionFailed;
         BitmapInfo info = bitmap->GetInfo();
-        if (!Inside(source, info.width, info.height))
+        if (!source.LiesWithin(info.width, info.height))
             return kActionFailed;
         return answer(body->SetSourceRect(&source));
     }

@@ -150,6 +150,11 @@ TEST(ControlsTitle, SpoiltCopiesEndWithOneClearLine)
         { "a missing font cache", "Fonts = Fonts", "Fonts = NoCache", "" },
         { "a control inside itself", "Text = Controls", "Text = Controls\nControl = Heading", "Heading" },
         { "a message to nobody", "OpenAction = Message(Clock(Start))", "OpenAction = Message(Clok(Start))", "Clok" },
+        { "a cursor sheet wider than the screen", "Size = 640, 160", "Size = 600, 160", "624 pixels wide" },
+        { "a picture that is no picture", "Text = Goodbye", "Text = Goodbye\nBitmap = ../Start.ini",
+            "no BMP, JPEG, PCX or TGA file" },
+        { "a part outside its picture", "Bitmap = Cursor.bmp, TransparentColor(255, 0, 255)",
+            "Bitmap = Cursor.bmp, Rect(0, 0, 625, 26)", "Rect" },
         { "a sound that is no sound", "Text = Goodbye",
             "Text = Goodbye\nControl = Tune\n[Tune]\nClass = SoundControl\nSound = ../Start.ini", "not a media file" },
     };

@@ -132,4 +132,42 @@ TEST(TitleCheckPictures, WhatWillNotLoadIsListedWithTheReason)
         std::vector<std::string> {});
 }
 
+// The part of a picture or mask a Rect picks must lie inside it, and a
+// mask's spots inside that part, or the player refuses the control; a Rect
+// with no width or no height stands for none.
+TEST(TitleCheckPictures, RectsAndSpotsOutsideTheirPicture)
+{
+    const struct {
+        const char* value;
+        const char* problem;
+    } cases[] = {
+        { "Bitmap = Good.bmp, Rect(0, 0, 16, 8)", "" },
+        { "Bitmap = Good.bmp, Rect(8, 0, 8, 8)", "" },
+        { "Bitmap = Good.bmp, Rect(0, 0, 17, 8)",
+            "Bitmap names the picture \"Good.bmp\" with a Rect outside it (it is 16 x 8 pixels): the player refuses "
+            "it" },
+        { "Bitmap = Good.bmp, Rect(-1, 0, 4, 4)", "with a Rect outside it" },
+        { "UpBitmap = Good.bmp, Rect(4, 4, 2, 8)", "with a Rect outside it" },
+        { "SelectionMask = Mask.bmp, Rect(0, 0, 4, 2), HotSpot(3, 1)", "" },
+        { "SelectionMask = Mask.bmp, Rect(2, 0, 4, 2), ColdSpot(1, 1)", "" },
+        { "SelectionMask = Mask.bmp, Rect(0, 0, 5, 2)",
+            "SelectionMask names the mask \"Mask.bmp\" with a Rect outside it (it is 4 x 2 pixels)" },
+        { "SelectionMask = Mask.bmp, HotSpot(4, 0)",
+            "SelectionMask: the HotSpot of the mask \"Mask.bmp\" lies outside the part of it that is used (4 x 2 "
+            "pixels): the player refuses it" },
+        { "SelectionMask = Mask.bmp, Rect(2, 0, 4, 2), ColdSpot(2, 0)", "the ColdSpot of the mask" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::vector<std::string> problems = Check(std::string("Control = Button\n[Pointer]\nClass = DravikCursor\n"
+                                                              "[Button]\nClass = ButtonControl\n")
+                + c.value + "\n",
+            { { "Good.bmp", Bitmap(16, 8) }, { "Mask.bmp", Bitmap(4, 2, true, kCodes) } });
+        ASSERT_EQ(problems.size(), *c.problem ? 1u : 0u) << (problems.empty() ? "" : problems.front());
+        if (*c.problem) {
+            EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();
+        }
+    }
+}
+
 } // namespace
