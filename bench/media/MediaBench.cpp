@@ -25,10 +25,12 @@
 #include "core/Clock.h"
 #include "media/AudioMixer.h"
 #include "media/FFmpegMovie.h"
+#include "media/FFmpegMoviePlayer.h"
 #include "media/FFmpegPlayback.h"
 #include "media/FFmpegStreamDecoder.h"
 #include "media/FFmpegTechnology.h"
 #include "media/MediaRegistration.h"
+#include "render/BaseBitmap.h"
 
 #include <algorithm>
 #include <chrono>
@@ -68,19 +70,21 @@ RefPointer<FFmpegMovie> LoadMovie(const std::string& file)
     return RefPointer<FFmpegMovie>(FFmpegMovie::Load(source.Get(), true));
 }
 
-// A playback drawing into a screen-format buffer of the movie's size, as an
-// embedded player draws into its bitmap.
+// A playback drawing into a screen-format bitmap of the movie's size, as an
+// embedded player draws into its own.
 struct Screen {
     Screen(FFmpegTechnology& technology, FFmpegMovie& movie)
         : width(int(movie.GetSize().width))
         , height(int(movie.GetSize().height))
-        , pixels(size_t(width) * height * 4)
+        , bitmap(new BaseNoDisplayBitmap)
     {
+        bitmap->Create(kBitmapReadable | kBitmapWritable, { float(width), float(height) }, kPixelFormatXRGB8888, {});
         playback = std::make_unique<FFmpegPlayback>(technology.Mixer(), &FFmpegMovieMaterial);
         FFmpegPlayback::Picture picture { width, height, PixelFormatForCode(kPixelFormatXRGB8888) };
-        playback->SetPicture(picture, [this](const uint8_t* frame, int pitch) {
-            for (int y = 0; y < height; ++y)
-                std::memcpy(&pixels[size_t(y) * width * 4], frame + ptrdiff_t(y) * pitch, size_t(width) * 4);
+        picture.memoryWidth = int(bitmap->Capacity().width);
+        picture.memoryHeight = int(bitmap->Capacity().height);
+        playback->SetPicture(picture, [this](FFmpegPictureBuffer& shown) {
+            FFmpegMoviePlayer::ShowPicture(*bitmap, shown, height, size_t(width) * 4);
             drawn();
         });
         MediaTimeline timeline;
@@ -90,7 +94,7 @@ struct Screen {
 
     int width;
     int height;
-    std::vector<uint8_t> pixels;
+    RefPointer<BaseNoDisplayBitmap> bitmap;
     std::function<void()> drawn = [] {};
     std::unique_ptr<FFmpegPlayback> playback;
 };
@@ -111,7 +115,7 @@ int Decode(const std::string& file)
     FFmpegPlayback::SetWaitForPictures(true);
     std::vector<double> plays;
     uint64_t drawn = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 7; ++i) {
         Screen screen(technology, *movie);
         technology.AddPlayback(screen.playback.get());
         screen.playback->SetPlaying(true);
@@ -125,7 +129,7 @@ int Decode(const std::string& file)
         drawn = screen.playback->FramesDrawn();
     }
     std::sort(plays.begin(), plays.end());
-    double ours = plays[1];
+    double ours = plays[plays.size() / 2];
 
     // The program's start-up, opening the file and its first picture are
     // timed apart and taken out; both runs alternate and give medians.
@@ -137,18 +141,18 @@ int Decode(const std::string& file)
         return status == 0 ? WallSeconds() - begin : -1.0;
     };
     std::vector<double> whole, started;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 9; ++i) {
         whole.push_back(run(""));
         started.push_back(run("-frames:v 1"));
     }
     std::sort(whole.begin(), whole.end());
     std::sort(started.begin(), started.end());
-    double reference = whole[2] - started[2];
+    double reference = whole[whole.size() / 2] - started[started.size() / 2];
     std::printf("pictures drawn: %llu\n", static_cast<unsigned long long>(drawn));
     std::printf("ours: %.3f s; ffmpeg -threads 1: %.3f s, of which start-up and first picture %.3f s%s\n", ours,
-        whole[2], started[2], whole[0] < 0 || started[0] < 0 ? " (failed)" : "");
-    std::printf(
-        "ratio without start-up %.2f (goal <= 1.1); whole ffmpeg process %.2f\n", ours / reference, ours / whole[2]);
+        whole[whole.size() / 2], started[started.size() / 2], whole[0] < 0 || started[0] < 0 ? " (failed)" : "");
+    std::printf("ratio without start-up %.2f (goal <= 1.1); whole ffmpeg process %.2f\n", ours / reference,
+        ours / whole[whole.size() / 2]);
     SetClock(nullptr);
     return 0;
 }

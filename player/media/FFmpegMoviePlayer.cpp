@@ -5,6 +5,7 @@
 #include "media/FFmpegStreamDecoder.h"
 #include "media/FFmpegTechnology.h"
 #include "media/FullscreenMovieControl.h"
+#include "render/BaseBitmap.h"
 #include "render/BaseControlManagerUpdater.h"
 #include "render/Bitmap.h"
 #include "render/ControlManager.h"
@@ -89,22 +90,21 @@ bool FFmpegMoviePlayer::PreparePort(FFmpegMovie& first)
         m_pictureRowBytes = size_t(picture.width) * BitsPerPixel(info.format) / 8;
     }
     m_pictureRows = picture.height;
-    m_playback->SetPicture(picture, [this](const uint8_t* pixels, int pitch) { DrawFrame(pixels, pitch); });
+    // Pictures come in memory the bitmap can take as its own.
+    if (auto* bitmap = dynamic_cast<BaseBitmap*>(Target())) {
+        picture.memoryWidth = int(bitmap->Capacity().width);
+        picture.memoryHeight = int(bitmap->Capacity().height);
+    }
+    m_playback->SetPicture(picture, [this](FFmpegPictureBuffer& picture) { DrawFrame(picture); });
     return true;
 }
 
-void FFmpegMoviePlayer::DrawFrame(const uint8_t* pixels, int pitch)
+void FFmpegMoviePlayer::DrawFrame(FFmpegPictureBuffer& picture)
 {
     ObjectLock guard(*this);
     Bitmap* target = Target();
-    if (!target || !target->Lock(kBitmapLockWrite))
+    if (!target || !ShowPicture(*target, picture, m_pictureRows, m_pictureRowBytes))
         return;
-    const BitmapInfo& info = target->Info();
-    int rows = std::min(m_pictureRows, int(info.height));
-    size_t bytes = std::min(m_pictureRowBytes, size_t(std::abs(info.pitch)));
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(info.pixels + ptrdiff_t(y) * info.pitch, pixels + ptrdiff_t(y) * pitch, bytes);
-    target->Unlock();
     // While playing the manager's update tells the users; a picture drawn
     // while paused (after a seek) is told at once, or it would not be seen
     // until something else redraws the control.
@@ -112,6 +112,27 @@ void FFmpegMoviePlayer::DrawFrame(const uint8_t* pixels, int pitch)
         m_frameDrawn = true;
     else
         target->InvalidateUsers();
+}
+
+bool FFmpegMoviePlayer::ShowPicture(Bitmap& target, FFmpegPictureBuffer& picture, int rows, size_t rowBytes)
+{
+    if (!target.Lock(kBitmapLockWrite))
+        return false;
+    // The bitmap takes the converted memory and gives its own back for a
+    // later picture; a bitmap remade in another format since is copied into.
+    auto* bitmap = dynamic_cast<BaseBitmap*>(&target);
+    uint32_t format = target.Info().format;
+    if (!bitmap || PixelFormatForCode(format) != picture.Format()
+        || !bitmap->ExchangePixels(picture.Memory(), picture.PitchForExchange(), format)) {
+        const BitmapInfo& info = target.Info();
+        int height = std::min(rows, int(info.height));
+        size_t bytes = std::min(rowBytes, size_t(std::abs(info.pitch)));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(
+                info.pixels + ptrdiff_t(y) * info.pitch, picture.Pixels() + ptrdiff_t(y) * picture.Pitch(), bytes);
+    }
+    target.Unlock();
+    return true;
 }
 
 Bitmap* FFmpegMoviePlayer::Target() const

@@ -9,6 +9,7 @@
 namespace KOLVO {
 
 class ControlManager;
+class FFmpegPictureBuffer;
 class FFmpegPlayback;
 class FFmpegTechnology;
 class FullscreenMovieControl;
@@ -63,13 +64,19 @@ public:
     bool HasMovie() const { return !m_timeline.IsEmpty(); }
     FFmpegPlayback* Playback() const { return m_playback.get(); }
 
+    // Puts a converted picture into the bitmap it is shown from, by taking
+    // its memory where the bitmap can (the picture then holds the bitmap's
+    // former memory), else by copying rows of rowBytes. False when the
+    // bitmap cannot be written.
+    static bool ShowPicture(Bitmap& target, FFmpegPictureBuffer& picture, int rows, size_t rowBytes);
+
 private:
     enum class Insertion { Whole, Visual, Audio, Sound };
 
     bool Insert(Movie* movie, Insertion how, int64_t at);
     bool Open(FFmpegMovie& first);
     bool PreparePort(FFmpegMovie& first);
-    void DrawFrame(const uint8_t* pixels, int pitch);
+    void DrawFrame(FFmpegPictureBuffer& picture);
     // The bitmap the pictures go to: the embedded player's own, or the one
     // the full-screen player shows over the viewport.
     Bitmap* Target() const;

@@ -9,8 +9,8 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
-#include <utility>
 
 namespace KOLVO {
 
@@ -56,34 +56,9 @@ bool FFmpegPictureLayout::Holds(const uint8_t* pixels, int pitch, size_t capacit
         && size_t(pitch) % alignment == 0 && capacity >= size_t(pitch) * size_t(height) + Padding();
 }
 
-FFmpegPictureBuffer::~FFmpegPictureBuffer()
-{
-    Release();
-}
-
-FFmpegPictureBuffer::FFmpegPictureBuffer(FFmpegPictureBuffer&& other) noexcept
-{
-    *this = std::move(other);
-}
-
-FFmpegPictureBuffer& FFmpegPictureBuffer::operator=(FFmpegPictureBuffer&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        std::swap(m_pixels, other.m_pixels);
-        std::swap(m_capacity, other.m_capacity);
-        std::swap(m_pitch, other.m_pitch);
-        std::swap(m_width, other.m_width);
-        std::swap(m_height, other.m_height);
-        std::swap(m_format, other.m_format);
-    }
-    return *this;
-}
-
 void FFmpegPictureBuffer::Release()
 {
-    av_freep(&m_pixels);
-    m_capacity = 0;
+    m_memory.Reset();
     m_pitch = 0;
     m_width = m_height = 0;
     m_format = -1;
@@ -94,23 +69,39 @@ bool FFmpegPictureBuffer::Allocate(int width, int height, int format)
     FFmpegPictureLayout layout = FFmpegPictureLayout::For(width, height, format);
     if (layout.pitch == 0)
         return false;
-    if (m_capacity < layout.bytes) {
+    // Memory that came back from a bitmap may be laid out otherwise.
+    if (m_memory.Capacity() < layout.bytes
+        || !FFmpegPictureLayout::Holds(m_memory.Data(), layout.pitch, m_memory.Capacity(), width, height, format)) {
         Release();
         // Zeroed, so that a picture the converter could not make shows black.
-        m_pixels = static_cast<uint8_t*>(av_mallocz(layout.bytes));
-        if (!m_pixels)
+        auto* pixels = static_cast<uint8_t*>(av_mallocz(layout.bytes));
+        if (!pixels)
             return false;
-        m_capacity = layout.bytes;
+        m_memory = PixelMemory(pixels, layout.bytes, &av_free);
     }
     m_pitch = layout.pitch;
     m_width = width;
     m_height = height;
     m_format = format;
-    if (!FFmpegPictureLayout::Holds(m_pixels, m_pitch, m_capacity, width, height, format)) {
-        Release();
-        return false;
-    }
     return true;
+}
+
+void FFmpegPictureBuffer::ClearOutside(int width, int height)
+{
+    uint8_t* pixels = m_memory.Data();
+    if (!pixels || m_format < 0)
+        return;
+    width = std::clamp(width, 0, m_width);
+    height = std::clamp(height, 0, m_height);
+    int inside = av_image_get_linesize(AVPixelFormat(m_format), width, 0);
+    int whole = av_image_get_linesize(AVPixelFormat(m_format), m_width, 0);
+    if (inside < 0 || whole < inside)
+        return;
+    if (whole > inside)
+        for (int y = 0; y < height; ++y)
+            std::memset(pixels + ptrdiff_t(y) * m_pitch + inside, 0, size_t(whole - inside));
+    for (int y = height; y < m_height; ++y)
+        std::memset(pixels + ptrdiff_t(y) * m_pitch, 0, size_t(whole));
 }
 
 } // namespace KOLVO

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/PixelMemory.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -23,34 +25,34 @@ struct FFmpegPictureLayout {
 };
 
 // A picture in memory of that layout. Owned by whoever converts pictures
-// into it; move-only.
+// into it; move-only. Its memory may be exchanged with a bitmap's, after
+// which Allocate checks the layout again.
 class FFmpegPictureBuffer {
 public:
-    FFmpegPictureBuffer() = default;
-    ~FFmpegPictureBuffer();
-    FFmpegPictureBuffer(FFmpegPictureBuffer&& other) noexcept;
-    FFmpegPictureBuffer& operator=(FFmpegPictureBuffer&& other) noexcept;
-    FFmpegPictureBuffer(const FFmpegPictureBuffer&) = delete;
-    FFmpegPictureBuffer& operator=(const FFmpegPictureBuffer&) = delete;
-
     // Makes room for a picture of that size and AVPixelFormat, keeping the
-    // memory when it is already large enough. False for a size or format
-    // that has no layout, or without memory.
+    // memory when it is already large enough and laid out for it. False for
+    // a size or format that has no layout, or without memory.
     bool Allocate(int width, int height, int format);
+    // Sets every byte of the allocated size outside the top-left picture of
+    // width x height to 0: the converters write whole blocks past a row's
+    // end and past the last row.
+    void ClearOutside(int width, int height);
 
-    uint8_t* Pixels() const { return m_pixels; }
+    uint8_t* Pixels() const { return m_memory.Data(); }
     int Pitch() const { return m_pitch; }
-    size_t Capacity() const { return m_capacity; }
+    size_t Capacity() const { return m_memory.Capacity(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     int Format() const { return m_format; }
+    // For an exchange with a bitmap's memory (BaseBitmap::ExchangePixels).
+    PixelMemory& Memory() { return m_memory; }
+    int32_t& PitchForExchange() { return m_pitch; }
 
 private:
     void Release();
 
-    uint8_t* m_pixels { nullptr };
-    size_t m_capacity { 0 };
-    int m_pitch { 0 };
+    PixelMemory m_memory;
+    int32_t m_pitch { 0 };
     int m_width { 0 };
     int m_height { 0 };
     int m_format { -1 };

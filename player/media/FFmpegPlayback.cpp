@@ -403,10 +403,16 @@ void FFmpegPlayback::Emit(const Request& request, VideoState& state, double time
             m_spare.pop_back();
         }
     }
-    if (!pixels.Allocate(request.picture.width, request.picture.height, request.picture.format))
+    const Picture& picture = request.picture;
+    int memoryWidth = std::max(picture.width, picture.memoryWidth);
+    int memoryHeight = std::max(picture.height, picture.memoryHeight);
+    if (!pixels.Allocate(memoryWidth, memoryHeight, picture.format))
         return;
     // The decoder's picture was moved into held before this call.
-    state.decoder->Convert(state.held.get(), pixels);
+    state.decoder->Convert(state.held.get(), pixels.Pixels(), pixels.Pitch(), pixels.Capacity(), picture.width,
+        picture.height, picture.format);
+    if (memoryWidth > picture.width || memoryHeight > picture.height)
+        pixels.ClearOutside(picture.width, picture.height);
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_request.generation != request.generation) {
         m_spare.push_back(std::move(pixels));
@@ -648,12 +654,12 @@ void FFmpegPlayback::Present()
     frame.shown = true;
     m_shownTime = frame.time - m_lapStart;
     ++m_framesDrawn;
-    int pitch = frame.pixels.Pitch();
     // The queue's front stays while the frame thread draws it: the worker
-    // only appends.
-    const uint8_t* pixels = frame.pixels.Pixels();
+    // only appends. The memory the sink gives back in exchange goes to the
+    // spare buffers with the frame.
+    FFmpegPictureBuffer& pixels = frame.pixels;
     lock.unlock();
-    m_sink(pixels, pitch);
+    m_sink(pixels);
 }
 
 void FFmpegPlayback::MoveClock(uint32_t now)

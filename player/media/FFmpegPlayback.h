@@ -31,14 +31,19 @@ class AudioMixer;
 // no sound loses its beginning to the device's latency.
 class FFmpegPlayback {
 public:
-    // The pixels handed on are valid during the call only.
-    using FrameSink = std::function<void(const uint8_t* pixels, int pitch)>;
+    // The picture to show, valid during the call only; the sink may take its
+    // memory in exchange for memory of the same size and format (a bitmap's).
+    using FrameSink = std::function<void(FFmpegPictureBuffer& picture)>;
 
     struct Picture {
         int width { 0 };
         int height { 0 };
         // An AVPixelFormat; negative for none.
         int format { -1 };
+        // The size of the memory each picture comes in, when it is larger:
+        // the picture lies at its top left, and the rest is 0.
+        int memoryWidth { 0 };
+        int memoryHeight { 0 };
     };
 
     // What the worker needs of an edit's source.

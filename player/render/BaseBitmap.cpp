@@ -6,8 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <new>
+#include <utility>
 
 namespace KOLVO {
 
@@ -41,13 +40,13 @@ bool BaseBitmap::Allocate(uint32_t flags, Size size, Size capacity, uint32_t for
     auto height = uint32_t(std::ceil(capacity.height));
     int64_t pitch = PaddedPitch(format, width);
     auto bytes = size_t(pitch) * height;
-    m_buffer.reset(new (std::nothrow) uint8_t[bytes]);
-    if (!m_buffer)
+    PixelMemory buffer = PixelMemory::Zeroed(bytes);
+    if (!buffer.Data())
         return false;
-    std::memset(m_buffer.get(), 0, bytes);
+    m_buffer = std::move(buffer);
     m_capacity = { float(width), float(height) };
     m_info.flags = flags;
-    m_info.pixels = m_buffer.get();
+    m_info.pixels = m_buffer.Data();
     m_info.width = size.width;
     m_info.height = size.height;
     m_info.pitch = int32_t(pitch);
@@ -56,6 +55,23 @@ bool BaseBitmap::Allocate(uint32_t flags, Size size, Size capacity, uint32_t for
     m_info.palette.clear();
     if (IsPaletteFormat(format) && bits <= 8)
         m_info.palette.assign(size_t(1) << bits, PaletteEntry { 0, 0, 0, 1 });
+    return true;
+}
+
+bool BaseBitmap::ExchangePixels(PixelMemory& memory, int32_t& pitch, uint32_t format)
+{
+    ObjectLock guard(*this);
+    uint32_t bits = BitsPerPixel(format);
+    if (!m_buffer.Data() || !memory.Data() || format != m_info.format || bits < 8 || IsPaletteFormat(format)
+        || pitch <= 0)
+        return false;
+    auto rowBytes = size_t(m_capacity.width) * (bits / 8);
+    auto rows = size_t(m_capacity.height);
+    if (size_t(pitch) < rowBytes || memory.Capacity() / size_t(pitch) < rows)
+        return false;
+    m_buffer.Swap(memory);
+    std::swap(m_info.pitch, pitch);
+    m_info.pixels = m_buffer.Data();
     return true;
 }
 

@@ -4,9 +4,8 @@
 #include "core/RefPointer.h"
 #include "render/BaseBitmapFactory.h"
 #include "render/Bitmap.h"
+#include "render/PixelMemory.h"
 #include "storage/Path.h"
-
-#include <memory>
 
 namespace KOLVO {
 
@@ -41,6 +40,13 @@ public:
     Size Capacity() const { return m_capacity; }
     size_t UserCount() const { return m_users.size(); }
 
+    // Takes a producer's memory of pixels in the bitmap's format, whose rows
+    // lie pitch bytes apart and hold the whole capacity, and hands the
+    // bitmap's own memory and pitch back in exchange: a picture made
+    // elsewhere is shown without a copy. False, and nothing exchanged, when
+    // the memory cannot hold the bitmap. The caller holds the bitmap's lock.
+    bool ExchangePixels(PixelMemory& memory, int32_t& pitch, uint32_t format);
+
     // Bytes of one row of the given width, padded to a multiple of 16.
     static int64_t PaddedPitch(uint32_t format, uint32_t width);
     // Images of either side above this are refused.
@@ -54,7 +60,7 @@ protected:
     BitmapInfo m_info;
 
 private:
-    std::unique_ptr<uint8_t[]> m_buffer;
+    PixelMemory m_buffer;
     Size m_capacity;
     Path m_path;
     RefPointer<BaseBitmapFactory> m_cache;

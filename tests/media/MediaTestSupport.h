@@ -84,9 +84,10 @@ public:
     {
         playback = std::make_unique<FFmpegPlayback>(technology.Mixer(), &FFmpegMovieMaterial);
         FFmpegPlayback::Picture picture { width, height, PixelFormatForCode(kPixelFormatXRGB8888) };
-        playback->SetPicture(picture, [this](const uint8_t* pixels, int pitch) {
+        playback->SetPicture(picture, [this](FFmpegPictureBuffer& shown) {
             for (int y = 0; y < m_height; ++y)
-                std::memcpy(&m_pixels[size_t(y) * m_width], pixels + ptrdiff_t(y) * pitch, size_t(m_width) * 4);
+                std::memcpy(
+                    &m_pixels[size_t(y) * m_width], shown.Pixels() + ptrdiff_t(y) * shown.Pitch(), size_t(m_width) * 4);
         });
         technology.AddPlayback(playback.get());
     }

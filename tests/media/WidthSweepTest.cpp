@@ -166,6 +166,11 @@ TEST_P(WidthSweepTest, EveryPictureIsTheOneTheToolDecodes)
             std::string difference = FirstDifference(
                 info.pixels, info.pitch, expected.data() + size_t(frame) * width * kHeight * 4, width, 4);
             ASSERT_EQ(difference, "") << "picture " << frame << " differs";
+            // The bitmap is wider by up to three columns; the converters
+            // write past the picture, but what they leave there is not shown.
+            for (int y = 0; y < int(info.height); ++y)
+                for (int x = width; x < int(info.width); ++x)
+                    ASSERT_EQ(info.pixels[ptrdiff_t(y) * info.pitch + x * 4], 0) << "column " << x << ", row " << y;
         }
         EXPECT_EQ(seen, std::vector<bool>(kFrames, true));
     }
