@@ -25,27 +25,40 @@ namespace {
 
 double CpuSeconds();
 
+// Ends the run after a stretch of time; it needs the ticks at the second and
+// at the end only, so the loop may sleep past the others.
 class StopAfter : public UpdateObserver {
 public:
     explicit StopAfter(uint32_t milliseconds)
-        : m_end(TimeGetTime() + milliseconds)
+        : m_start(TimeGetTime())
+        , m_end(m_start + milliseconds)
     {
     }
     void Update() override
     {
-        if (++ticks == kSettled) {
+        ++ticks;
+        if (!settled && int32_t(TimeGetTime() - (m_start + kSettled)) >= 0) {
+            settled = true;
             settledCpu = CpuSeconds();
             settledWall = std::chrono::steady_clock::now();
         }
         if (int32_t(TimeGetTime() - m_end) >= 0)
             Application::Instance()->Quit(true);
     }
-    static constexpr uint64_t kSettled = 100;
+    uint32_t QuietFor() override
+    {
+        uint32_t due = settled ? m_end : m_start + kSettled;
+        int32_t left = int32_t(due - TimeGetTime());
+        return left > 0 ? uint32_t(left) : kUpdateEveryTick;
+    }
+    static constexpr uint32_t kSettled = 1000;
     uint64_t ticks { 0 };
+    bool settled { false };
     double settledCpu { 0 };
     std::chrono::steady_clock::time_point settledWall;
 
 private:
+    uint32_t m_start;
     uint32_t m_end;
 };
 
@@ -111,10 +124,11 @@ int main(int argc, char** argv)
     controls.clear();
     manager = nullptr;
 
-    std::printf("idle %s: %.2f s wall, %.4f s CPU, %.3f%% of wall time (goal < 1%%), %llu frames (%.1f per second)\n",
+    std::printf(
+        "idle %s: %.2f s wall, %.4f s CPU, %.3f%% of wall time (goal < 1%%), %llu frames ticked (%.1f per second)\n",
         window ? "window" : "headless window", wall, cpu, 100.0 * cpu / wall, (unsigned long long)observer->ticks,
         double(observer->ticks) / wall);
-    if (observer->ticks > StopAfter::kSettled)
+    if (observer->settled)
         std::printf("idle %s after the first second: %.4f s CPU over %.2f s, %.3f%% (goal <= 0.3%%)\n",
             window ? "window" : "headless window", settledCpu, settledWall, 100.0 * settledCpu / settledWall);
     return cpu / wall < 0.01 ? 0 : 1;

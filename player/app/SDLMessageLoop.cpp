@@ -116,6 +116,7 @@ private:
 
     void Dispatch(const SDL_Event& event)
     {
+        ++m_dispatched;
         // Handlers may answer an event by speaking to the window system.
         WindowSystemTraffic() = true;
         if (event.type == SDL_WINDOWEVENT && !m_x11Window && UsesX11())
@@ -153,11 +154,16 @@ private:
         }
     }
 
-    // Waits for events until the next tick is due; an idle title sleeps.
+    // Waits for events until the next tick is due; an idle title sleeps. While
+    // no observer has anything to do, the due tick is passed over and the
+    // loop sleeps on along the same 10 ms rhythm until one has, or until
+    // input comes; then the next tick of the rhythm runs.
     void RunReal(const std::function<void()>& tick, uint64_t limit)
     {
         uint32_t next = TimeGetTime() + kFrameMilliseconds;
         bool hookRan = false;
+        bool skipping = false;
+        const bool maySkip = MaySleepPastTicks(limit);
         while (!m_quit) {
             if (!hookRan) {
                 RunSDLFrameHook(m_frames);
@@ -166,22 +172,42 @@ private:
             uint32_t now = TimeGetTime();
             int32_t wait = int32_t(next - now);
             if (wait > 0) {
-                if (m_x11Window && WaitOnX11(wait))
-                    continue;
-                if (CanWaitForEvents()) {
-                    SDL_Event event;
-                    if (SDL_WaitEventTimeout(&event, wait)) {
-                        Dispatch(event);
-                        TakeQueuedEvents();
+                uint64_t dispatched = m_dispatched;
+                if (!(m_x11Window && WaitOnX11(wait))) {
+                    if (CanWaitForEvents()) {
+                        SDL_Event event;
+                        if (SDL_WaitEventTimeout(&event, wait)) {
+                            Dispatch(event);
+                            TakeQueuedEvents();
+                        }
+                    } else {
+                        // Without a window system to wait on, SDL would poll
+                        // every millisecond; nothing can arrive meanwhile, so
+                        // sleep.
+                        SDL_Delay(Uint32(wait));
+                        DrainEvents();
                     }
-                } else {
-                    // Without a window system to wait on, SDL would poll every
-                    // millisecond; nothing can arrive meanwhile, so sleep.
-                    SDL_Delay(Uint32(wait));
-                    DrainEvents();
+                }
+                // Input may have given an observer something to do: the
+                // rhythm's next tick asks them again.
+                if (skipping && m_dispatched != dispatched) {
+                    now = TimeGetTime();
+                    if (int32_t(next - now) > int32_t(kFrameMilliseconds))
+                        next -= (next - now) / kFrameMilliseconds * kFrameMilliseconds;
+                    skipping = false;
                 }
                 continue;
             }
+            if (maySkip) {
+                uint32_t quiet = QuietFor();
+                if (quiet >= kFrameMilliseconds) {
+                    uint32_t ticks = std::min(quiet, kLongestSleep) / kFrameMilliseconds;
+                    next += ticks * kFrameMilliseconds;
+                    skipping = true;
+                    continue;
+                }
+            }
+            skipping = false;
             Frame(tick, limit);
             hookRan = false;
             // Like the system timer, a late tick does not bring a burst of
@@ -192,9 +218,27 @@ private:
         }
     }
 
+    // Frames counted by number (a frame limit, replayed input, a picture per
+    // frame, sound written by the frame) keep every tick.
+    static bool MaySleepPastTicks(uint64_t limit)
+    {
+        const RunSettings& settings = RunSettings::Current();
+        return !limit && !FrameHook() && settings.screenshotsFolder.empty() && settings.audioOutFile.empty();
+    }
+
+    static uint32_t QuietFor()
+    {
+        Application* application = Application::Instance();
+        Updater* updater = application ? application->GetUpdater() : nullptr;
+        if (!updater || application->IsQuitRequested())
+            return kUpdateEveryTick;
+        return updater->QuietFor();
+    }
+
     // True when the wait was made on the X connection. Events pushed by
-    // other threads wait for the next wake; a pump every five seconds keeps
-    // SDL's own housekeeping going (it holds the screen saver off every 30 s).
+    // other threads wait for the next wake, which comes at least every
+    // kLongestSleep; a pump every five seconds keeps SDL's own housekeeping
+    // going (it holds the screen saver off every 30 s).
     bool WaitOnX11(int32_t wait)
     {
         bool talked = std::exchange(WindowSystemTraffic(), false);
@@ -203,8 +247,9 @@ private:
             m_x11Window = 0;
             return false;
         }
-        if (result == X11Wait::InputReady || ++m_wakesWithoutPump >= kWakesBetweenPumps) {
-            m_wakesWithoutPump = 0;
+        uint32_t now = TimeGetTime();
+        if (result == X11Wait::InputReady || now - m_lastPump >= kMillisecondsBetweenPumps) {
+            m_lastPump = now;
             DrainEvents();
         } else {
             TakeQueuedEvents();
@@ -228,12 +273,16 @@ private:
         return driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "wayland") == 0);
     }
 
-    static constexpr uint32_t kWakesBetweenPumps = 500;
+    static constexpr uint32_t kMillisecondsBetweenPumps = 5000;
+    // Sleeps past ticks last at most this long, so that what other threads
+    // post (an interrupt's quit) is seen soon.
+    static constexpr uint32_t kLongestSleep = 250;
 
     bool m_quit { false };
     uint64_t m_frames { 0 };
+    uint64_t m_dispatched { 0 };
     uint32_t m_x11Window { 0 };
-    uint32_t m_wakesWithoutPump { 0 };
+    uint32_t m_lastPump { TimeGetTime() };
 };
 
 } // namespace

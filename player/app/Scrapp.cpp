@@ -349,6 +349,16 @@ void Scrapp::Update()
     m_updating = false;
 }
 
+uint32_t Scrapp::QuietFor()
+{
+    ObjectLock guard(*this);
+    RefPointer<ScrappStateGraph> graph = m_stateGraph;
+    uint32_t id = 0;
+    if (m_updating || !graph || m_sharedSettings || !graph->IsGraphQuiet() || graph->RestsInEndState(id))
+        return kUpdateEveryTick;
+    return kUpdateNotDue;
+}
+
 bool Scrapp::Stop()
 {
     ObjectLock guard(*this);

@@ -51,6 +51,9 @@ public:
     // One frame: the graph moves on, an end state ends the application, and
     // the shared settings are written back.
     void Update() override;
+    // Quiet while the graph rests with nothing pending and the shared
+    // settings are closed.
+    uint32_t QuietFor() override;
     // Writes the user settings; the only time "UserData.ini" is written.
     void FinalRelease() override;
 

@@ -18,6 +18,8 @@ public:
     virtual void UpdateGraph() = 0;
     // True, with the state's id, while the graph rests in an end state.
     virtual bool RestsInEndState(uint32_t& id) = 0;
+    // True when a frame of the graph would do nothing now.
+    virtual bool IsGraphQuiet() { return false; }
 };
 
 } // namespace KOLVO

@@ -328,21 +328,53 @@ void AnimatedCursor::Update()
     PlaceBody();
 }
 
+uint32_t AnimatedCursor::QuietFor()
+{
+    ObjectLock guard(*this);
+    Updater* updater = Subject();
+    ControlBody* body = GetBody();
+    if (!updater || !body)
+        return kUpdateNotDue;
+    Frame frame;
+    Rect bounds;
+    bool shown = PlacementNow(frame, bounds);
+    if (!(body->GetBounds() == bounds) || (shown && !(body->GetSourceRect() == frame.source)))
+        return kUpdateEveryTick;
+    if (!m_current)
+        return kUpdateNotDue;
+    // A still picture only counts its loops, and the next update catches up.
+    if (m_plan.empty() && !m_justEntered && m_current->frames.size() <= 1 && m_current->next == -1)
+        return kUpdateNotDue;
+    return updater->MillisecondsUntil(m_lastTime + (m_interval - m_accumulator));
+}
+
+bool AnimatedCursor::PlacementNow(Frame& frame, Rect& bounds)
+{
+    ControlBody* body = GetBody();
+    if (!body || !GetCurrentFrame(frame)) {
+        bounds = Rect {};
+        return false;
+    }
+    Point pointer = body->GetManager() ? body->GetManager()->GetMousePosition() : Point {};
+    float x = pointer.x - frame.hotSpot.x;
+    float y = pointer.y - frame.hotSpot.y;
+    bounds = { x, y, x + frame.source.Width(), y + frame.source.Height() };
+    return true;
+}
+
 void AnimatedCursor::PlaceBody()
 {
     ControlBody* body = GetBody();
     if (!body)
         return;
     Frame frame;
-    if (!GetCurrentFrame(frame)) {
+    Rect bounds;
+    if (!PlacementNow(frame, bounds)) {
         body->SetBounds(Rect {});
         return;
     }
     body->SetSourceRect(&frame.source);
-    Point pointer = body->GetManager() ? body->GetManager()->GetMousePosition() : Point {};
-    float x = pointer.x - frame.hotSpot.x;
-    float y = pointer.y - frame.hotSpot.y;
-    body->SetBounds({ x, y, x + frame.source.Width(), y + frame.source.Height() });
+    body->SetBounds(bounds);
 }
 
 } // namespace KOLVO

@@ -64,6 +64,9 @@ public:
     virtual bool AddLink(uint32_t source, int32_t at, uint32_t destination, const BasicArray<uint32_t>& frames);
 
     void Update() override;
+    // Until the next frame falls due, while the body stays where the pointer
+    // and the frame put it.
+    uint32_t QuietFor() override;
 
     // For checks: the state shown and its frame index, and the plan.
     uint32_t GetFrameIndex() const { return m_frameIndex; }
@@ -80,6 +83,8 @@ private:
     void Search(State& state, uint32_t frameIndex, uint32_t cost, Link* via);
     void FinishStateFrames();
     void PlaceBody();
+    // Where the body belongs now; false without a frame to show.
+    bool PlacementNow(Frame& frame, Rect& bounds);
 
     BasicMap<uint32_t, Frame, Less<uint32_t>> m_frames;
     BasicMap<uint32_t, State, Less<uint32_t>> m_states;

@@ -74,6 +74,14 @@ void MessengerTimerControl::Update()
     }
 }
 
+uint32_t MessengerTimerControl::QuietFor()
+{
+    Updater* updater = Subject();
+    if (!updater || m_interval <= 0)
+        return kUpdateNotDue;
+    return updater->MillisecondsUntil(m_lastTick + m_interval);
+}
+
 int MessengerTimerControl::Execute(const Fragment& action, Messenger* sender)
 {
     int result = MessengerControl::Execute(action, sender);

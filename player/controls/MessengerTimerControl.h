@@ -20,6 +20,8 @@ public:
     bool ApplyScript(ControlManager* manager) override;
     int Execute(const Fragment& action, Messenger* sender) override;
     void Update() override;
+    // Until the next "Tick" falls due.
+    uint32_t QuietFor() override;
 
     virtual void StartTimer();
     virtual void StopTimer();

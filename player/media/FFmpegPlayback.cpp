@@ -662,6 +662,26 @@ void FFmpegPlayback::Present()
     m_sink(pixels);
 }
 
+bool FFmpegPlayback::IsQuiet()
+{
+    if (m_timeline.IsEmpty())
+        return true;
+    if (m_playing)
+        return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_request.picture.format < 0 || !m_sink)
+        return true;
+    if (m_queue.empty())
+        return m_videoDone && m_videoGeneration == m_request.generation;
+    const double now = LapTime();
+    // A picture to show, or one the next advance would drop for a later one.
+    if (!m_queue.front().shown && m_queue.front().time <= now)
+        return false;
+    if (m_rate < 0)
+        return !(m_queue.size() > 1 && m_queue.front().time > now);
+    return !(m_queue.size() > 1 && m_queue[1].time <= now);
+}
+
 void FFmpegPlayback::MoveClock(uint32_t now)
 {
     uint32_t elapsed = now - m_lastMove;

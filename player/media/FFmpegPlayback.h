@@ -85,6 +85,9 @@ public:
     // Moves the clock to the millisecond clock's now, ends or loops at the
     // ends and draws the picture that belongs to the new position.
     void Advance(uint32_t now);
+    // Whether Advance would change nothing now: it is paused, and the
+    // picture for its position is shown or none will come.
+    bool IsQuiet();
 
     // Pictures drawn so far, and the movie time of the one shown.
     uint64_t FramesDrawn() const { return m_framesDrawn; }

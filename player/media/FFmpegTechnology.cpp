@@ -189,6 +189,15 @@ void FFmpegTechnology::Update()
             playback->Advance(now);
 }
 
+uint32_t FFmpegTechnology::QuietFor()
+{
+    ObjectLock guard(*this);
+    for (FFmpegPlayback* playback : m_playbacks)
+        if (!playback->IsQuiet())
+            return kUpdateEveryTick;
+    return kUpdateNotDue;
+}
+
 void FFmpegTechnology::FrameStarting()
 {
     ObjectLock guard(*this);

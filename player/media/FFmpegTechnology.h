@@ -29,6 +29,8 @@ public:
     bool WillRegister(ObjectRegistry& registry, uint32_t identifier) override;
     void Removed(ObjectRegistry& registry, uint32_t identifier) override;
     void Update() override;
+    // Quiet while every playback is.
+    uint32_t QuietFor() override;
     void FrameStarting() override;
     void FramesEnded() override;
 

@@ -46,6 +46,14 @@ void DefaultMessageQueue::Update()
         Detach();
 }
 
+uint32_t DefaultMessageQueue::QuietFor()
+{
+    ObjectLock guard(*this);
+    if (m_pending.empty() || !Subject())
+        return kUpdateNotDue;
+    return Subject()->MillisecondsUntil(m_pending.begin()->first);
+}
+
 size_t DefaultMessageQueue::PendingCount() const
 {
     ObjectLock guard(*this);

@@ -19,6 +19,8 @@ public:
     // Observes the application's updater; subclasses observe another one.
     void AttachClock() override;
     void Update() override;
+    // Until the first pending message falls due.
+    uint32_t QuietFor() override;
 
     size_t PendingCount() const;
 

@@ -788,6 +788,14 @@ Rect BaseControlManager::DrawDirtyRegion()
     return drawn;
 }
 
+uint32_t BaseControlManager::QuietFor()
+{
+    ObjectLock guard(*this);
+    if (!m_dirty.IsEmpty())
+        return kUpdateEveryTick;
+    return m_updater ? m_updater->QuietFor() : kUpdateNotDue;
+}
+
 void BaseControlManager::Update()
 {
     ObjectLock guard(*this);

@@ -75,6 +75,9 @@ public:
 
     // The frame: ticks the manager's updater. Displays add the drawing.
     void Update() override;
+    // Quiet while nothing waits to be drawn and the manager's own clock has
+    // nothing due.
+    uint32_t QuietFor() override;
 
     // The draw pass over the dirty region; answers the bounding box of what
     // was redrawn (on screen). Invalidations made while drawing wait for the

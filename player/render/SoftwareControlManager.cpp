@@ -494,6 +494,14 @@ void SoftwareControlManager::Update()
         RecordFrame(box);
 }
 
+uint32_t SoftwareControlManager::QuietFor()
+{
+    ObjectLock guard(*this);
+    if (Window() && m_display->IsOpen() && (!m_display->HasSurfaces() || m_display->IsLost()))
+        return kUpdateEveryTick;
+    return BaseControlManager::QuietFor();
+}
+
 void SoftwareControlManager::Repaint(const Rect& rect)
 {
     ObjectLock guard(*this);

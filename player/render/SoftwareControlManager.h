@@ -37,6 +37,8 @@ public:
     float WindowScale() const { return m_scale; }
     // The frame: the manager's clock, the draw pass and the presentation.
     void Update() override;
+    // Not while surfaces wait to be restored.
+    uint32_t QuietFor() override;
     void FinalRelease() override;
 
     // The back buffer, which bodies draw into during the draw pass.

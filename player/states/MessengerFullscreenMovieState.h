@@ -52,6 +52,8 @@ public:
 
     bool Enter() override;
     void Update() override;
+    // Never: it watches its movie every tick, and the movie's ticks run anyway.
+    bool IsQuiet() override { return false; }
     bool Leave() override;
 
     // The first fragment of "Mode": "Full" 3, "Half" 2, "Double" 1, else 0.

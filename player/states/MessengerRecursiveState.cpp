@@ -117,6 +117,12 @@ bool MessengerRecursiveState::Enter()
     return true;
 }
 
+bool MessengerRecursiveState::IsQuiet()
+{
+    // A graph resting in an end state makes this one move on.
+    return m_subGraph && m_subGraph->IsQuiet() && !m_subGraph->CurrentEndState();
+}
+
 void MessengerRecursiveState::Update()
 {
     if (!m_subGraph) {

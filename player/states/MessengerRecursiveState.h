@@ -34,6 +34,7 @@ public:
     bool Init() override;
     bool Enter() override;
     void Update() override;
+    bool IsQuiet() override;
     bool Leave() override;
 
     MessengerStateGraph* GetSubGraph() const { return m_subGraph.Get(); }

@@ -71,6 +71,7 @@ public:
     bool StartGraph() override;
     void UpdateGraph() override;
     bool RestsInEndState(uint32_t& id) override;
+    bool IsGraphQuiet() override { return IsQuiet(); }
 
     // Ids of the states made for this graph: 257 for the first.
     uint32_t NextStateId() { return ++m_nextStateId; }

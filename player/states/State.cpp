@@ -24,6 +24,11 @@ void State::Update()
 {
 }
 
+bool State::IsQuiet()
+{
+    return true;
+}
+
 bool State::Leave()
 {
     return true;

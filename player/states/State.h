@@ -28,6 +28,9 @@ public:
     virtual bool Enter();
     // While the state is current, once per graph update.
     virtual void Update();
+    // Whether Update would do nothing now; a state whose Update acts says
+    // so here too, or the loop could sleep past what it does.
+    virtual bool IsQuiet();
     virtual bool Leave();
     // Asks the graph for the action of that number from this state.
     virtual void Trigger(uint32_t number);

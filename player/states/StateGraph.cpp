@@ -273,6 +273,14 @@ void StateGraph::Update()
     }
 }
 
+bool StateGraph::IsQuiet()
+{
+    if (m_pendingAction)
+        return false;
+    RefPointer<State> current = m_currentState;
+    return !current || current->IsQuiet();
+}
+
 bool StateGraph::Stop()
 {
     if (RefPointer<State> current = m_currentState) {

@@ -53,6 +53,9 @@ public:
     // Updates the current state, then performs pending actions until none
     // is left, so chained transitions settle within one call.
     virtual void Update();
+    // Whether Update would do nothing now: no transition is pending and the
+    // current state is quiet.
+    bool IsQuiet();
     virtual bool Stop();
     // Makes the action of that number from the state (or, failing that, its
     // end action) the pending one.

@@ -3,8 +3,10 @@
 #include "controls/AnimatedCursor.h"
 #include "controls/DravikCursor.h"
 #include "render/ControlBody.h"
+#include "support/SleepingLoop.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 using namespace KOLVO;
@@ -232,6 +234,46 @@ TEST_F(InstalledCursorTest, FollowsThePointerAndTheShapesOfControls)
     Frame(40);
     EXPECT_EQ(cursor->GetBody()->GetBounds(), (Rect { 0, 0, 0, 0 }));
     viewport = nullptr;
+}
+
+TEST_F(InstalledCursorTest, ALoopThatSleepsWhileTheCursorIsQuietShowsTheSameFrames)
+{
+    std::u16string text = kScriptHeader;
+    text += u"[Viewport]\nClass = Viewport\nCursor = Pointer\nControl = A\n"
+            u"[A]\nClass = Control\nPosition = 100, 100\nSize = 50, 50\nColor = 1, 1, 1\nCursor = Clickable\n";
+    using Seen = std::tuple<uint32_t, uint32_t, uint32_t>;
+    std::vector<Seen> every;
+    for (bool sleeping : { false, true }) {
+        SCOPED_TRACE(sleeping ? "sleeping" : "every tick");
+        TearDown();
+        SetUp();
+        ASSERT_NE(MakeViewport(text.c_str()), nullptr);
+        RefPointer<Cursor> installed = Manager()->GetCursorControl();
+        auto* cursor = dynamic_cast<AnimatedCursor*>(installed.Get());
+        ASSERT_NE(cursor, nullptr);
+        // A move leaves the body behind the pointer until the next tick.
+        MoveTo(120, 120);
+        EXPECT_EQ(cursor->QuietFor(), kUpdateEveryTick);
+        Frame(10);
+        std::vector<Seen> seen { { 0, cursor->GetShape(), cursor->GetFrameIndex() } };
+        RunTicks(
+            clock, 2000, sleeping, [&] { return cursor->QuietFor(); },
+            [&](uint32_t elapsed) {
+                Manager()->Update();
+                Seen now { elapsed, cursor->GetShape(), cursor->GetFrameIndex() };
+                if (std::get<1>(seen.back()) != std::get<1>(now) || std::get<2>(seen.back()) != std::get<2>(now))
+                    seen.push_back(now);
+            });
+        if (!sleeping)
+            every = seen;
+        EXPECT_GT(seen.size(), 3u);
+        EXPECT_EQ(seen, every);
+        // Without a shape it has nothing to do.
+        ASSERT_TRUE(cursor->SetShape(0));
+        Frame(10);
+        EXPECT_EQ(cursor->QuietFor(), kUpdateNotDue);
+        viewport = nullptr;
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "controls/MessengerTimerControl.h"
 #include "controls/TargetOpener.h"
+#include "render/BaseControlManagerUpdater.h"
+#include "support/SleepingLoop.h"
 
 #include <string>
 
@@ -67,6 +69,38 @@ TEST_F(TimerAndLaunchTest, TicksKeepTheirRhythmAndCatchUp)
     EXPECT_EQ(TicksPerFrame({ 990, 10, 10 }), (std::vector<size_t> { 0, 0, 1 }));
     // A frame 3.5 seconds late sends the three ticks that fell due.
     EXPECT_EQ(TicksPerFrame({ 3500, 480, 10, 10, 10 }), (std::vector<size_t> { 3, 0, 0, 1, 0 }));
+}
+
+TEST_F(TimerAndLaunchTest, ALoopThatSleepsWhileTheTimerIsQuietTicksWhenItWouldHave)
+{
+    for (const char16_t* interval : { u"10", u"15", u"100", u"333", u"1000" })
+        for (float rate : { 1.0f, 2.5f, 0.4f }) {
+            std::vector<uint32_t> every;
+            for (bool sleeping : { false, true }) {
+                SCOPED_TRACE(String(interval).ToUtf8() + " " + std::to_string(rate) + (sleeping ? " sleeping" : ""));
+                TearDown();
+                SetUp();
+                ASSERT_TRUE(Make(std::u16string(u"Class = TimerControl\nInterval = ") + interval + u"\n"));
+                Manager()->GetUpdater()->SetRate(rate);
+                EXPECT_EQ(Send(u"T", u"Start"), kActionDone);
+                auto* timer = dynamic_cast<MessengerTimerControl*>(Find(u"T"));
+                ASSERT_TRUE(timer);
+                std::vector<uint32_t> times;
+                RunTicks(
+                    clock, 3000, sleeping, [&] { return timer->QuietFor(); },
+                    [&](uint32_t elapsed) {
+                        ProbeLog().clear();
+                        Manager()->Update();
+                        times.insert(times.end(), ProbeLog().size(), elapsed);
+                    });
+                if (!sleeping)
+                    every = times;
+                EXPECT_FALSE(times.empty());
+                EXPECT_EQ(times, every);
+                EXPECT_EQ(Send(u"T", u"Stop"), kActionDone);
+                EXPECT_EQ(timer->QuietFor(), kUpdateNotDue);
+            }
+        }
 }
 
 TEST_F(TimerAndLaunchTest, StopAndStartRestartTheRhythm)

@@ -41,11 +41,13 @@ TEST_F(PlaybackTest, ShowsThePictureOfEveryMomentAndStopsAtTheEnd)
     ASSERT_EQ(Playback().Duration(), 1000000);
     Playback().SetPlaying(true);
     for (int i = 0; i < 105; ++i) {
+        EXPECT_EQ(Playback().IsQuiet(), !Playback().IsPlaying());
         Frames(1);
         SCOPED_TRACE(Playback().Position());
         ASSERT_EQ(probe->Grey(), 20 * FrameAt(Playback().Position()));
     }
     EXPECT_FALSE(Playback().IsPlaying());
+    EXPECT_TRUE(Playback().IsQuiet());
     EXPECT_EQ(Playback().Position(), Playback().Duration());
     // Each of the ten pictures was drawn once.
     EXPECT_EQ(Playback().FramesDrawn(), 10u);
@@ -62,8 +64,12 @@ TEST_F(PlaybackTest, PositionsShowTheirPictureWhilePaused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
         Playback().SetPosition(c.position);
+        // Until its picture is shown, a paused playback still has work for
+        // the frames; then none.
+        EXPECT_FALSE(Playback().IsQuiet());
         Frames(1);
         EXPECT_EQ(probe->Grey(), 20 * c.frame);
+        EXPECT_TRUE(Playback().IsQuiet());
         EXPECT_LE(Playback().Position(), Playback().Duration());
     }
 }

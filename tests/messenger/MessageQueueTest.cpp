@@ -3,6 +3,7 @@
 #include "messenger/DefaultMessageQueue.h"
 #include "messenger/DeferrableMessage.h"
 #include "messenger/MessengerContext.h"
+#include "support/SleepingLoop.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -219,4 +220,66 @@ TEST(DeferrableMessage, FindsResponderOrFollowsDefers)
         EXPECT_EQ(query->Deliver(target.Get()), c.result);
         EXPECT_EQ(g_delivered, c.visits);
     }
+}
+
+namespace {
+
+// The delivery times of one message posted with a delay on a clock of a
+// rate, by a loop that ticks every 10 ms or one that sleeps past the ticks
+// during which the queue says it is quiet.
+std::vector<uint32_t> DeliveryTimes(float delay, float rate, bool sleeping)
+{
+    FixedClock clock { 7000 };
+    SetClock(&clock);
+    ClockContext context;
+    context.updater = new DefaultUpdater;
+    context.updater->SetRate(rate);
+    SetScriptContext(&context);
+    struct Holder : public virtual Object { };
+    RefPointer<Holder> owner(new Holder);
+    RefPointer<DefaultMessageQueue> queue(new DefaultMessageQueue);
+    owner->Adopt(queue.Get());
+    g_delivered.clear();
+    queue->Post(RefPointer<Message>(new Recorded("a")), delay);
+    queue->Post(RefPointer<Message>(new Recorded("b")), delay * 3 + 5);
+    std::vector<uint32_t> times;
+    Testing::RunTicks(
+        clock, 10000, sleeping, [&] { return context.updater->QuietFor(); },
+        [&](uint32_t elapsed) {
+            size_t before = g_delivered.size();
+            context.updater->Tick();
+            times.insert(times.end(), g_delivered.size() - before, elapsed);
+        });
+    queue = nullptr;
+    owner = nullptr;
+    SetScriptContext(nullptr);
+    SetClock(nullptr);
+    return times;
+}
+
+} // namespace
+
+TEST(MessageQueueSleep, ASleepingLoopDeliversOnTheTicksOfOneThatNeverSleeps)
+{
+    for (float rate : { 1.0f, 2.0f, 0.5f, 0.3f })
+        for (float delay : { 0.0f, 15.0f, 20.0f, 95.0f, 100.0f, 1000.0f, 2499.5f }) {
+            SCOPED_TRACE(std::to_string(rate) + " " + std::to_string(delay));
+            std::vector<uint32_t> every = DeliveryTimes(delay, rate, false);
+            EXPECT_FALSE(every.empty());
+            EXPECT_EQ(DeliveryTimes(delay, rate, true), every);
+        }
+}
+
+TEST_F(MessageQueueTest, QuietUntilTheFirstMessageFallsDue)
+{
+    EXPECT_EQ(queue->QuietFor(), kUpdateNotDue);
+    queue->Post(RefPointer<Message>(new Recorded("a")), 100);
+    EXPECT_GE(queue->QuietFor(), 90u);
+    EXPECT_LT(queue->QuietFor(), 100u);
+    // A clock that stands never brings it due.
+    context.updater->SetRate(0);
+    EXPECT_EQ(queue->QuietFor(), kUpdateNotDue);
+    context.updater->SetRate(1);
+    clock.Advance(100);
+    EXPECT_EQ(queue->QuietFor(), kUpdateEveryTick);
 }

@@ -141,11 +141,15 @@ TEST_F(StateGraphTest, TriggeredActionLeavesThenEntersOnTheNextUpdate)
     RefPointer<Probe> b = Add("B");
     ASSERT_TRUE(graph->AddAction(a.Get(), b.Get(), 256));
     ASSERT_TRUE(graph->Start());
+    EXPECT_TRUE(graph->IsQuiet());
     a->Trigger(256);
+    // The pending move needs the next update: the loop may not sleep past it.
+    EXPECT_FALSE(graph->IsQuiet());
     EXPECT_EQ(CurrentId(), a->GetId());
     graph->Update();
     EXPECT_EQ(graph->GetCurrentState(), b.Get());
     EXPECT_EQ(g_log, (std::vector<std::string> { "A.Enter", "A.Update", "A.Leave", "B.Enter", "B.Update" }));
+    EXPECT_TRUE(graph->IsQuiet());
 }
 
 // Where a trigger leads, whatever state is current.
