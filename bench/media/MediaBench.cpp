@@ -250,8 +250,9 @@ void ReportToneLengths(const char* how, const std::vector<float>& samples, const
 
 bool BrightMiddle(const Screen& screen)
 {
-    size_t at = (size_t(screen.height / 2) * size_t(screen.width) + size_t(screen.width / 2)) * 4;
-    return screen.pixels[at + 1] > 128;
+    const BitmapInfo& info = screen.bitmap->Info();
+    const uint8_t* middle = info.pixels + ptrdiff_t(screen.height / 2) * info.pitch + size_t(screen.width / 2) * 4;
+    return middle[1] > 128;
 }
 
 // Prints each marker's offset (milliseconds, positive when the sound came
