@@ -127,6 +127,12 @@ TEST_F(AudioDeviceTest, AHeadlessRunNeverStartsTheSoundSystem)
 // still plays to its end.
 TEST_F(AudioDeviceTest, WithoutASoundDeviceOneLineSaysSo)
 {
+    // The sound system this starts is stopped again, so that the tests after
+    // it find it as a headless run leaves it.
+    struct SoundSystemStopped {
+        ~SoundSystemStopped() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+    } stopped;
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     setenv("SDL_AUDIODRIVER", "alsa", 1);
     setenv("ALSA_CARD", "NoSuchCardHere", 1);
     TempFolder folder;

@@ -171,7 +171,7 @@ protected:
     void SetUp() override
     {
         ManagerMediaTest::SetUp();
-        static bool registered = RegisterSoundFactory() && RegisterMessengerFactory() && RegisterClasses();
+        static bool registered = RegisterMessengerFactory() && RegisterClasses();
         ASSERT_TRUE(registered);
         ProbeLog().clear();
     }

@@ -9,14 +9,6 @@ namespace {
 
 class SoundTest : public MediaTest {
 protected:
-    void SetUp() override
-    {
-        MediaTest::SetUp();
-        // The root factory refuses a second sound factory; one is enough.
-        static bool registered = RegisterSoundFactory();
-        ASSERT_TRUE(registered);
-    }
-
     RefPointer<SoundPlayer> Open(const std::string& name, bool streamed = false)
     {
         SoundPlayer::LoadArgs args;
