@@ -274,17 +274,6 @@ std::string Config::Encode() const
 
 namespace {
 
-// The folder that holds what the path names, and the name in it.
-RefPointer<Directory> FolderOf(const Path& path, String& leaf)
-{
-    BasicArray<String> names = Directory::SplitPath(path.Text());
-    if (!path.Base() || names.empty() || names.back() == String(u"..") || names.back() == String(u"."))
-        return nullptr;
-    leaf = names.back();
-    names.pop_back();
-    return names.empty() ? path.GetBase() : path.Base()->OpenDirectory(names, false);
-}
-
 // A held file is locked through a file of its own beside it: the file itself
 // is replaced by every save, and a lock on a replaced file would guard
 // nothing.
@@ -301,7 +290,7 @@ bool LockedElsewhere(Directory& folder, const String& lockName)
 bool LockedElsewhere(const Path& path)
 {
     String leaf;
-    RefPointer<Directory> folder = FolderOf(path, leaf);
+    RefPointer<Directory> folder = FileFolder(path, leaf);
     return folder && LockedElsewhere(*folder, LockName(leaf));
 }
 
@@ -310,7 +299,7 @@ RefPointer<File> TakeLock(const Path& path, bool& held)
 {
     held = false;
     String leaf;
-    RefPointer<Directory> folder = FolderOf(path, leaf);
+    RefPointer<Directory> folder = FileFolder(path, leaf);
     if (!folder)
         return nullptr;
     RefPointer<File> lock = folder->OpenChildFile(LockName(leaf), kOpenRead | kOpenWrite, true);

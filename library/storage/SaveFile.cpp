@@ -30,27 +30,26 @@ String DisplayName(const Path& path)
     return native.IsEmpty() ? storage : native;
 }
 
+RefPointer<Directory> FileFolder(const Path& path, String& leaf)
+{
+    StorageLockGuard guard;
+    leaf.Clear();
+    BasicArray<String> names = Directory::SplitPath(path.Text());
+    if (names.empty() || names.back() == String(u"..") || names.back() == String(u"."))
+        return nullptr;
+    leaf = names.back();
+    if (!path.Base())
+        return nullptr;
+    names.pop_back();
+    return names.empty() ? path.GetBase() : path.Base()->OpenDirectory(names, false);
+}
+
 bool SaveFile(const Path& path, const void* bytes, size_t count, String& reason)
 {
-    RefPointer<Directory> folder;
     String leaf;
-    {
-        StorageLockGuard guard;
-        BasicArray<String> names = Directory::SplitPath(path.Text());
-        if (names.empty() || names.back() == String(u"..") || names.back() == String(u".")) {
-            reason = u"is not a file name";
-            return false;
-        }
-        if (!path.Base()) {
-            reason = u"its folder does not exist";
-            return false;
-        }
-        leaf = names.back();
-        names.pop_back();
-        folder = names.empty() ? path.GetBase() : path.Base()->OpenDirectory(names, false);
-    }
+    RefPointer<Directory> folder = FileFolder(path, leaf);
     if (!folder) {
-        reason = u"its folder does not exist";
+        reason = leaf.IsEmpty() ? u"is not a file name" : u"its folder does not exist";
         return false;
     }
     return folder->ReplaceChildFile(leaf, bytes, count, reason);

@@ -20,6 +20,11 @@ namespace KOLVO {
 // text, as "No space left on device").
 bool SaveFile(const Path& path, const void* bytes, size_t count, String& reason);
 
+// The folder that holds the file a path names, and the file's name in it
+// (empty when the path's last name is no file name, as ".."); null when
+// there is no such folder.
+RefPointer<Directory> FileFolder(const Path& path, String& leaf);
+
 // The path's text as the user knows it: a native path for files of the
 // native file system, the storage text otherwise.
 String DisplayName(const Path& path);
