@@ -24,6 +24,13 @@ std::string Join(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
+// The folder a native path lies in.
+std::string Parent(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
 bool EntryExists(const std::string& path)
 {
     struct stat info;
@@ -210,11 +217,9 @@ bool PosixDirectory::ReplaceChildFile(const String& name, const void* bytes, uin
         reason = u"is not a file name";
         return false;
     }
-    size_t slash = path.rfind('/');
-    std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
     std::string why;
-    bool saved = PosixReplaceFile(folder, path.substr(slash + 1), bytes, size_t(count), why);
-    ForgetListing(folder);
+    bool saved = PosixReplaceFile(path, bytes, size_t(count), why);
+    ForgetListing(Parent(path));
     if (!saved)
         reason = String::FromUtf8(why);
     return saved;
@@ -270,8 +275,7 @@ bool PosixDirectory::Remove(const String& name, bool force)
     if (path.empty() || path == m_native)
         return false;
     bool removed = RemoveNative(path, force);
-    size_t slash = path.rfind('/');
-    ForgetListing(slash == 0 ? std::string("/") : path.substr(0, slash));
+    ForgetListing(Parent(path));
     ForgetListing(path);
     return removed;
 }

@@ -174,21 +174,22 @@ bool IsSaveTemporary(const std::string& name, const std::string& leaf)
     return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool PosixReplaceFile(
-    const std::string& folderPath, const std::string& leafName, const void* bytes, size_t count, std::string& reason)
+bool PosixReplaceFile(const std::string& native, const void* bytes, size_t count, std::string& reason)
 {
-    std::string folderText = folderPath, leaf = leafName;
     auto fail = [&reason](const std::string& what) {
         reason = what;
         return false;
     };
-    if (leaf.empty() || leaf == "." || leaf == ".." || leaf.find('/') != std::string::npos)
+    std::string folderText, leaf;
+    if (native.empty() || native[0] != '/')
+        return fail("is not a file name");
+    Split(native, folderText, leaf);
+    if (leaf.empty() || leaf == "." || leaf == "..")
         return fail("is not a file name");
 
     // A link in the file's place is the owner's arrangement: the file it
     // names is the one replaced.
     struct stat old { };
-    std::string native = (folderText == "/" ? std::string() : folderText) + "/" + leaf;
     bool exists = ::lstat(native.c_str(), &old) == 0;
     if (exists && S_ISLNK(old.st_mode)) {
         char resolved[PATH_MAX];
