@@ -36,18 +36,13 @@ String Quoted(const String& text)
     return String(u"\"") + text + u"\"";
 }
 
-String NativeName(const Path& path)
-{
-    return DisplayName(path);
-}
-
 // A settings file that cannot be written is told to the user when the run
 // ends, and the run then ends in failure.
-bool SaveSettings(Config& settings, bool keepOpen)
+bool SaveSettings(Config& settings, const Path& path, bool keepOpen)
 {
-    if (settings.Save(settings.GetPath(), keepOpen))
+    if (settings.Save(path, keepOpen))
         return true;
-    NoteFailedSave(DisplayName(settings.GetPath()), settings.Problem());
+    NoteFailedSave(DisplayName(path), settings.Problem());
     return false;
 }
 
@@ -195,7 +190,7 @@ bool Scrapp::MakeRoots()
     RefPointer<Directory> shared = data->OpenDirectory(String(kSharedFolder), true);
     if (!shared) {
         ReportScrappError(kScrappErrorSharedFolder,
-            String(u"The folder ") + Quoted(NativeName(Path(data.Get(), String(kSharedFolder)))) + u" cannot be made");
+            String(u"The folder ") + Quoted(DisplayName(Path(data.Get(), String(kSharedFolder)))) + u" cannot be made");
         return false;
     }
     m_sharedRoot = std::make_unique<Path>(shared.Get());
@@ -203,7 +198,7 @@ bool Scrapp::MakeRoots()
     RefPointer<Directory> user = data->OpenDirectory(userFolder, true);
     if (!user) {
         ReportScrappError(kScrappErrorUserFolder,
-            String(u"The folder ") + Quoted(NativeName(Path(data.Get(), userFolder))) + u" cannot be made");
+            String(u"The folder ") + Quoted(DisplayName(Path(data.Get(), userFolder))) + u" cannot be made");
         return false;
     }
     m_userRoot = std::make_unique<Path>(user.Get());
@@ -235,7 +230,7 @@ bool Scrapp::LoadUserSettings()
     if (!loaded) {
         String reason = m_userSettings.Problem();
         ReportScrappError(kScrappErrorUserSettings,
-            String(u"The user settings ") + Quoted(NativeName(file)) + u" cannot be read or written"
+            String(u"The user settings ") + Quoted(DisplayName(file)) + u" cannot be read or written"
                 + (reason.IsEmpty() ? String() : u": " + reason));
         return false;
     }
@@ -381,13 +376,11 @@ void Scrapp::Shutdown()
     // Only settings that were read are written back: a title that did not
     // get as far leaves the file as it was.
     if (!m_userSettings.GetPath().IsEmpty())
-        SaveSettings(m_userSettings, false);
-    // Written only when the user changed the window while playing, through
-    // the same save as the user settings; a failure is told the same way.
+        SaveSettings(m_userSettings, m_userSettings.GetPath(), false);
+    // Written only when the user changed the window while playing.
     if (!m_playerSettingsPath.IsEmpty() && WindowChoices::Current().Changed()) {
         StoreWindowChoices(WindowChoices::Current(), m_playerSettings);
-        if (!m_playerSettings.Save(m_playerSettingsPath, false))
-            NoteFailedSave(DisplayName(m_playerSettingsPath), m_playerSettings.Problem());
+        SaveSettings(m_playerSettings, m_playerSettingsPath, false);
     }
     CloseSharedStore();
     Stop();
@@ -469,7 +462,7 @@ Script* Scrapp::GetScript(const Fragment& reference)
         return found->second;
     auto script = std::make_unique<Script>();
     if (!script->Load(path, true)) {
-        String text = String(u"The script file ") + Quoted(NativeName(path)) + u" does not load";
+        String text = String(u"The script file ") + Quoted(DisplayName(path)) + u" does not load";
         if (script->FailedLine()) {
             text += u" (line ";
             text.AppendUInt64(script->FailedLine());
@@ -563,7 +556,7 @@ Config* Scrapp::GetSharedConfig()
             if (reason.IsEmpty())
                 reason = store->HeldElsewhere() ? u"is held by another program" : u"cannot be opened";
             ReportScrappError(kScrappErrorSharedSettings,
-                String(u"The shared settings ") + Quoted(NativeName(file)) + u" cannot be opened: " + reason);
+                String(u"The shared settings ") + Quoted(DisplayName(file)) + u" cannot be opened: " + reason);
             // What the title meant to keep there is lost.
             NoteFailedSave(DisplayName(file), reason);
             return nullptr;
@@ -579,7 +572,7 @@ void Scrapp::CloseSharedStore()
 {
     if (!m_sharedSettings)
         return;
-    SaveSettings(*m_sharedSettings, true);
+    SaveSettings(*m_sharedSettings, m_sharedSettings->GetPath(), true);
     m_sharedSettings.reset();
 }
 
