@@ -30,12 +30,6 @@ namespace {
 
 constexpr const char* kVersion = KOLVO_VERSION;
 
-// The newest error the title reported, as the one line the user sees.
-std::string NewestError()
-{
-    return FailureLine().ToUtf8();
-}
-
 // Lists the title's problems without playing it; 0 when there are none.
 int CheckTitle(const std::string& startScript)
 {
@@ -153,7 +147,7 @@ int RunPlayer(int argc, char** argv)
         })).Get());
         result = application.Run();
         if (!result) {
-            failure = NewestError();
+            failure = FailureLine().ToUtf8();
             if (failure.empty())
                 failure = memo.Line().ToUtf8();
             std::fprintf(stderr, "player: %s\n", failure.empty() ? "the title failed" : failure.c_str());
