@@ -123,7 +123,7 @@ bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions
             if (!value(a, text))
                 return false;
             uint64_t count = 0;
-            if (!ParseCount(text, count) || count == 0 || (a == "--scale" && count > 16)) {
+            if (!ParseCount(text, count) || count == 0 || (a == "--scale" && count > uint64_t(kLargestScale))) {
                 error = "option " + a + " needs a positive number, not '" + text + "'";
                 return false;
             }

@@ -40,7 +40,7 @@ void ApplyPlayerSettings(const Config& file, RunSettings& run)
         std::string text = value.Trimmed().ToUtf8();
         if (text.size() <= 2 && !text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
             int scale = std::stoi(text);
-            if (scale >= 1 && scale <= 16)
+            if (scale >= 1 && scale <= kLargestScale)
                 run.scale = scale;
         }
     }

@@ -42,6 +42,9 @@ struct RunSettings {
     static RunSettings& Current();
 };
 
+// The largest whole window scale the player opens, asked for or chosen.
+constexpr int kLargestScale = 16;
+
 // The length of one frame tick in milliseconds.
 constexpr uint32_t kFrameMilliseconds = 10;
 

@@ -49,6 +49,16 @@ std::string TwoDigits(int value)
     return text;
 }
 
+// The largest whole scale, from 1 up to the largest the window takes, at
+// which a picture of size fits in room.
+int LargestScaleWithin(Size size, Size room)
+{
+    int scale = 1;
+    while (scale < kLargestScale && size.width > 0 && size.height > 0 && size.width * float(scale + 1) <= room.width
+        && size.height * float(scale + 1) <= room.height)
+        ++scale;
+    return scale;
+}
 } // namespace
 
 uint32_t SoftwareControlManager::ScreenFormatForDepth(uint32_t depth)
@@ -205,11 +215,7 @@ bool SoftwareControlManager::Apply(const DisplaySettings& settings, const Displa
             if (scale <= 0 && !RunSettings::Current().headless) {
                 // As large as fits the desktop comfortably, in whole steps.
                 Size desktop = m_display->DesktopSize();
-                scale = 1;
-                while (settings.size.width > 0 && settings.size.height > 0
-                    && settings.size.width * float(scale + 1) <= desktop.width * 0.9f
-                    && settings.size.height * float(scale + 1) <= desktop.height * 0.9f)
-                    ++scale;
+                scale = LargestScaleWithin(settings.size, { desktop.width * 0.9f, desktop.height * 0.9f });
             } else if (scale > fits) {
                 // A window larger than the screen cannot be seen whole.
                 std::fprintf(stderr, "player: a window at scale %d would not fit the screen; it opens at scale %d\n",
@@ -270,12 +276,8 @@ int SoftwareControlManager::LargestFittingScale(Size size) const
 {
     Size screen = m_display ? m_display->DesktopSize() : Size();
     if (!(size.width > 0 && size.height > 0 && screen.width > 0 && screen.height > 0))
-        return 16;
-    int scale = 1;
-    while (
-        scale < 16 && size.width * float(scale + 1) <= screen.width && size.height * float(scale + 1) <= screen.height)
-        ++scale;
-    return scale;
+        return kLargestScale;
+    return LargestScaleWithin(size, screen);
 }
 
 String SoftwareControlManager::Caption()
