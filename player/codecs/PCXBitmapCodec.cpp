@@ -21,6 +21,9 @@ constexpr uint8_t kPaletteMark = 12;
 // the input ends first.
 class RunLengthReader {
 public:
+    // What a buffer filled with Slack has after its end.
+    static constexpr size_t kSlack = 64;
+
     RunLengthReader(const uint8_t* data, size_t size)
         : m_data(data)
         , m_size(size)
@@ -29,25 +32,54 @@ public:
 
     // Writes count bytes Stride apart from out; with out null the bytes are
     // passed over. Literal bytes, the most of a photograph, take the short
-    // inner loop.
-    template<int Stride>
+    // inner loop; into consecutive bytes they are found eight at a time and
+    // copied whole, and runs are filled whole. With Slack, the kSlack bytes
+    // after the count's end may be written too (they hold what comes later):
+    // runs and literals then go in words, without a call for each.
+    template<int Stride, bool Slack = false>
     bool Expand(uint8_t* out, uint64_t count)
     {
+        static_assert(!Slack || Stride == 1);
         while (count) {
             if (m_pending) {
                 uint64_t n = m_pending < count ? m_pending : count;
-                if (out)
-                    for (uint64_t i = 0; i < n; ++i, out += Stride)
-                        *out = m_value;
+                if (out) {
+                    if constexpr (Slack) {
+                        // A run is at most 63 bytes: eight words cover it.
+                        const uint64_t word = m_value * 0x0101010101010101ull;
+                        for (int i = 0; i < 8; ++i)
+                            std::memcpy(out + 8 * i, &word, 8);
+                    } else if constexpr (Stride == 1) {
+                        std::memset(out, m_value, size_t(n));
+                    } else {
+                        for (uint64_t i = 0; i < n; ++i)
+                            out[i * Stride] = m_value;
+                    }
+                    out += n * Stride;
+                }
                 m_pending -= uint32_t(n);
                 count -= n;
                 continue;
             }
-            for (; count && m_at < m_size && m_data[m_at] < 0xC0; --count, ++m_at)
+            if constexpr (Stride == 1) {
+                uint64_t literals = Literals(count);
                 if (out) {
-                    *out = m_data[m_at];
-                    out += Stride;
+                    if (Slack && literals <= kSlack && m_at + kSlack <= m_size)
+                        for (uint64_t i = 0; i < literals; i += 8)
+                            std::memcpy(out + i, m_data + m_at + i, 8);
+                    else
+                        std::memcpy(out, m_data + m_at, size_t(literals));
+                    out += literals;
                 }
+                m_at += size_t(literals);
+                count -= literals;
+            } else {
+                for (; count && m_at < m_size && m_data[m_at] < 0xC0; --count, ++m_at)
+                    if (out) {
+                        *out = m_data[m_at];
+                        out += Stride;
+                    }
+            }
             if (!count)
                 break;
             if (m_at + 1 >= m_size)
@@ -60,6 +92,24 @@ public:
     }
 
 private:
+    // How many of the next bytes, at most count, are literals (below 0xC0:
+    // not both top bits set).
+    uint64_t Literals(uint64_t count) const
+    {
+        uint64_t n = 0;
+        const uint64_t limit = std::min<uint64_t>(count, m_size - m_at);
+        for (; n + 8 <= limit; n += 8) {
+            uint64_t word;
+            std::memcpy(&word, m_data + m_at + n, 8);
+            uint64_t marks = word & (word << 1) & 0x8080808080808080ull;
+            if (marks)
+                return n + uint64_t(__builtin_ctzll(marks) / 8);
+        }
+        while (n < limit && m_data[m_at + n] < 0xC0)
+            ++n;
+        return n;
+    }
+
     const uint8_t* m_data;
     size_t m_size;
     size_t m_at { 0 };
@@ -219,22 +269,28 @@ bool PCXBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
     // cache.
     RunLengthReader reader(data.data(), data.size());
     if (kind == 24 && target.format == kPixelFormatXRGB8888) {
-        // Straight into the target's pixels: each line's bytes land on their
-        // channel, the padding after the picture's width is passed over, and
-        // the fourth byte is 0 as the conversion leaves it.
+        // A row's three lines are expanded whole, then woven into the
+        // target's pixels, the padding after the picture's width passed over
+        // and the fourth byte 0 as the conversion leaves it.
         const uint32_t line = rowLength / 3;
+        ByteBuffer lines(rowLength + RunLengthReader::kSlack);
+        const uint8_t* red = lines.data();
+        const uint8_t* green = red + line;
+        const uint8_t* blue = green + line;
         for (uint32_t y = 0; y < height; ++y) {
+            if (!reader.Expand<1, true>(lines.data(), rowLength))
+                return Refuse("its run-length data ends in row " + std::to_string(y + 1));
             uint8_t* row = target.pixels + ptrdiff_t(target.pitch) * ptrdiff_t(y);
-            std::memset(row, 0, size_t(width) * 4);
-            for (int plane = 0; plane < 3; ++plane)
-                if (!reader.Expand<4>(row + (2 - plane), width) || !reader.Expand<1>(nullptr, line - width))
-                    return Refuse("its run-length data ends in row " + std::to_string(y + 1));
+            for (uint32_t x = 0; x < width; ++x) {
+                uint32_t pixel = uint32_t(red[x]) << 16 | uint32_t(green[x]) << 8 | blue[x];
+                std::memcpy(row + size_t(x) * 4, &pixel, 4);
+            }
         }
         CopyPaletteTo(target);
         return true;
     }
     constexpr uint32_t kStripRows = 16;
-    ByteBuffer strip(uint64_t(rowLength) * std::min(height, kStripRows));
+    ByteBuffer strip(uint64_t(rowLength) * std::min(height, kStripRows) + RunLengthReader::kSlack);
     source.data = strip.data();
     DiffusionState state;
     for (uint32_t first = 0; first < height; first += kStripRows) {
@@ -248,7 +304,7 @@ bool PCXBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
                 for (int plane = 0; plane < 3 && filled; ++plane)
                     filled = reader.Expand<3>(row + (2 - plane), rowLength / 3);
             } else {
-                filled = reader.Expand<1>(row, rowLength);
+                filled = reader.Expand<1, true>(row, rowLength);
             }
             if (!filled)
                 return Refuse("its run-length data ends in row " + std::to_string(first + y + 1));

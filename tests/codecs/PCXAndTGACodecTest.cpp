@@ -350,3 +350,84 @@ TEST(PCXCodecTest, PlanesWrittenStraightIntoThirtyTwoBitPixelsMatchTheConversion
 }
 
 } // namespace KOLVO::Testing
+
+namespace KOLVO::Testing {
+namespace {
+
+// A picture's decoded bytes as one stream, made of runs and literal spans of
+// every length that cross row and plane ends, and its run-length coding.
+struct CodedStream {
+    Bytes raw;
+    Bytes coded;
+};
+
+CodedStream MakeStream(size_t length, uint32_t seed)
+{
+    CodedStream stream;
+    uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    while (stream.raw.size() < length) {
+        size_t left = length - stream.raw.size();
+        if (next() % 3 == 0) {
+            size_t count = std::min<size_t>(left, 1 + next() % 63);
+            uint8_t value = uint8_t(next());
+            stream.raw.insert(stream.raw.end(), count, value);
+            stream.coded.insert(stream.coded.end(), { uint8_t(0xC0 | count), value });
+        } else {
+            // Literal spans of up to 80 bytes; a byte with both top bits set
+            // can only be coded as a run of one.
+            size_t count = std::min<size_t>(left, next() % 81);
+            for (size_t i = 0; i < count; ++i) {
+                uint8_t value = uint8_t(next() % 7 == 0 ? 0xC0 + next() % 64 : next() % 0xC0);
+                stream.raw.push_back(value);
+                if (value >= 0xC0)
+                    stream.coded.push_back(0xC1);
+                stream.coded.push_back(value);
+            }
+        }
+    }
+    return stream;
+}
+
+} // namespace
+
+TEST(PCXCodecTest, RunsAndLiteralsOfEveryLengthAcrossRowsAndPlanesDecode)
+{
+    for (int planes : { 1, 3 })
+        for (int width = 1; width <= 70; width += (width < 20 ? 1 : 7))
+            for (int height : { 1, 2, 5 }) {
+                SCOPED_TRACE(testing::Message() << planes << " planes, " << width << " x " << height);
+                const size_t line = size_t(width + (width & 1));
+                const size_t rowLength = line * size_t(planes);
+                CodedStream stream = MakeStream(rowLength * size_t(height), uint32_t(width * 31 + height + planes));
+                // The coding ends the file for 24-bit pictures: nothing may be
+                // read past it.
+                Bytes file = BuildPCX({ .planes = uint8_t(planes),
+                    .width = int16_t(width),
+                    .height = int16_t(height),
+                    .data = stream.coded });
+                std::vector<uint32_t> expected;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const uint8_t* row = stream.raw.data() + size_t(y) * rowLength;
+                        if (planes == 1)
+                            expected.push_back(uint32_t(row[x]) << 16 | uint32_t(255 - row[x]) << 8 | 7);
+                        else
+                            expected.push_back(
+                                uint32_t(row[x]) << 16 | uint32_t(row[line + x]) << 8 | row[2 * line + x]);
+                    }
+                Decoded decoded = Decode(file, kPixelFormatXRGB8888);
+                ASSERT_TRUE(decoded.ok) << decoded.refusal;
+                EXPECT_EQ(Pixels(*decoded), expected);
+                // A 24-bit file cut short of its last coded byte is refused.
+                if (planes == 3) {
+                    file.pop_back();
+                    EXPECT_FALSE(Decode(file, kPixelFormatXRGB8888).ok);
+                }
+            }
+}
+
+} // namespace KOLVO::Testing
