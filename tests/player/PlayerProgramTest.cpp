@@ -37,6 +37,25 @@ std::string Quoted(const std::string& text)
 const std::string kScreen = "\n[Viewport]\nClass = Viewport\nSize = 64, 48\nCursor = Pointer\n"
                             "[Pointer]\nClass = DravikCursor\n[Fonts]\nClass = FontCache\n";
 
+// A title that rests on its first screen until it is closed.
+std::string RestingTitle(const std::string& product, const std::string& screen = kScreen)
+{
+    return "[App]\nProductName = " + product
+        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = Rest\n"
+          "[Rest]\nClass = NavigationState\n"
+        + screen;
+}
+
+// A title that does what its first screen opens with and ends.
+std::string PassingTitle(const std::string& product, const std::string& openAction = "Progress")
+{
+    return "[App]\nProductName = " + product
+        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\n"
+          "StartState = A\nEndState = B\nAction = A, 0, B\n[A]\nClass = NavigationState\n"
+          "OpenAction = "
+        + openAction + "\n[B]\nClass = State\n" + kScreen;
+}
+
 // Runs the player headless with its own data folder, and with its
 // single-instance locks in a folder of its own: other runs of the same title
 // at the same time are not second copies.
@@ -207,11 +226,7 @@ TEST_F(PlayerProgramTest, AMissingFolderIsNamedWhenALaterScreenStops)
 TEST_F(PlayerProgramTest, SecondCopyIsRefused)
 {
     std::string product = Product("Running");
-    std::string start = Title("[App]\nProductName = " + product
-        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\n"
-          "StartState = A\nEndState = B\nAction = A, 0, B\n[A]\nClass = NavigationState\n"
-          "OpenAction = Progress\n[B]\nClass = State\n"
-        + kScreen);
+    std::string start = Title(PassingTitle(product));
     {
         // The first copy as the launcher and the player see it.
         std::unique_ptr<InstanceLock> running
@@ -285,10 +300,7 @@ TEST_F(PlayerProgramTest, ClosingTheWindowEndsTheTitle)
 // unseen: one line says why.
 TEST_F(PlayerProgramTest, NoDisplayIsSaidInOneLine)
 {
-    std::string start = Title("[App]\nProductName = " + Product("Unseen")
-        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = Rest\n"
-          "[Rest]\nClass = NavigationState\n"
-        + kScreen);
+    std::string start = Title(RestingTitle(Product("Unseen")));
     // Without a runtime folder either, where the Wayland library would
     // complain of its own.
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR timeout 120 "
@@ -312,12 +324,8 @@ TEST_F(PlayerProgramTest, NoDisplayIsSaidInOneLine)
 TEST_F(PlayerProgramTest, SettingsThatCannotBeSavedAreToldAndFailTheRun)
 {
     std::string product = Product("Unsaved");
-    std::string start = Title("[App]\nProductName = " + product
-        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\n"
-          "StartState = A\nEndState = B\nAction = A, 0, B\n[A]\nClass = NavigationState\n"
-          "OpenAction = SetUserSetting(Seen(Rest), yes), SetSharedSetting(Count(Demo), 1), Progress\n"
-          "[B]\nClass = State\n"
-        + kScreen);
+    std::string start
+        = Title(PassingTitle(product, "SetUserSetting(Seen(Rest), yes), SetSharedSetting(Count(Demo), 1), Progress"));
     const std::string oldUser = "Seen=no\r\n\r\n";
     const std::string oldShared = "[Demo]\r\nCount=0\r\n\r\n";
     std::string user = data / ("KOLVO Company/" + product + "/UserData.ini");
@@ -460,11 +468,9 @@ TEST_F(PlayerProgramTest, AnUnknownOptionIsNeverTakenForTheStartScript)
 // headless screen is 1024 x 768) and says so in one line.
 TEST_F(PlayerProgramTest, AScaleTooLargeForTheScreenIsLowered)
 {
-    std::string start = Title("[App]\nProductName = " + Product("Large")
-        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = Rest\n"
-          "[Rest]\nClass = NavigationState\n"
-          "[Viewport]\nClass = Viewport\nSize = 320, 240\nCursor = Pointer\n"
-          "[Pointer]\nClass = DravikCursor\n[Fonts]\nClass = FontCache\n");
+    std::string start = Title(RestingTitle(Product("Large"),
+        "[Viewport]\nClass = Viewport\nSize = 320, 240\nCursor = Pointer\n"
+        "[Pointer]\nClass = DravikCursor\n[Fonts]\nClass = FontCache\n"));
     Outcome run = Play("--frames 3 --scale 5 " + start);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "player: a window at scale 5 would not fit the screen; it opens at scale 3\n");
@@ -522,10 +528,7 @@ TEST_F(PlayerProgramTest, PauseStopsTheTitlesClock)
 TEST_F(PlayerProgramTest, WindowChoicesAreRememberedForTheTitle)
 {
     std::string product = Product("Remembered");
-    std::string start = Title("[App]\nProductName = " + product
-        + "\nFonts = Fonts\nGraph = Main\n[Main]\nClass = StateGraph\nStartState = Rest\n"
-          "[Rest]\nClass = NavigationState\n"
-        + kScreen);
+    std::string start = Title(RestingTitle(product));
     std::string remembered = data / ("KOLVO Company/" + product + "/Player.ini");
     auto play = [&](const std::string& options, const std::string& input) {
         WriteFile(scratch / "input.txt", input);
