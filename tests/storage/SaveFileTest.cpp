@@ -72,6 +72,20 @@ protected:
         return names;
     }
 
+    // Saves kNew in a child process that ends before the save's call number
+    // stop, as a kill there would.
+    void SaveKilledBefore(size_t stop)
+    {
+        pid_t child = ::fork();
+        if (child == 0) {
+            g_stopAt = stop;
+            SetSaveFaultHook(KillAtStep);
+            Save(kNew);
+            ::_exit(0);
+        }
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    }
+
     std::vector<SaveStep> StepsOfOneSave()
     {
         WriteFile(File(), kOld);
@@ -97,15 +111,7 @@ TEST_F(SaveFileTest, AKillAtAnySystemCallLeavesTheOldOrTheNewFileWhole)
         for (const std::string& name : Names())
             fs::remove(folder / name);
         WriteFile(File(), kOld);
-        pid_t child = ::fork();
-        if (child == 0) {
-            g_stopAt = stop;
-            SetSaveFaultHook(KillAtStep);
-            Save(kNew);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        SaveKilledBefore(stop);
         std::string after = ReadText(File());
         // Before the rename the old file is there, from it on the new.
         EXPECT_EQ(after, stop > rename ? kNew : kOld) << "stopped before call " << stop;
@@ -116,14 +122,7 @@ TEST_F(SaveFileTest, AKillAtAnySystemCallLeavesTheOldOrTheNewFileWhole)
     // A save killed once it has its temporary leaves it; the next save
     // clears it and leaves files of other names alone.
     WriteFile(File(), kOld);
-    pid_t child = ::fork();
-    if (child == 0) {
-        g_stopAt = rename;
-        SetSaveFaultHook(KillAtStep);
-        Save(kNew);
-        ::_exit(0);
-    }
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    SaveKilledBefore(rename);
     ASSERT_EQ(Names().size(), 2u);
     WriteFile(folder / "UserData.ini.bak", "kept");
     WriteFile(folder / "Shared.ini.~1-2-3", "another file's");
