@@ -1,5 +1,7 @@
 // The title check decodes every picture, mask and cursor sheet a title names
 // and lists those the play would not load, with the reason.
+#include "TitleCheckTestSupport.h"
+
 #include "check/TitleCheck.h"
 #include "support/TestSupport.h"
 
@@ -61,15 +63,7 @@ std::vector<std::string> Check(const std::string& tail, const std::map<std::stri
     std::filesystem::create_directories(title / "data");
     for (const auto& [name, bytes] : pictures)
         WriteFile(title / ("data/" + name), bytes);
-    TitleCheck check;
-    check.Check(String::FromUtf8(title / "Start.ini"));
-    std::vector<std::string> lines;
-    for (TitleProblem problem : check.Problems()) {
-        if (problem.file.compare(0, title.Path().size() + 1, title.Path() + "/") == 0)
-            problem.file = problem.file.substr(title.Path().size() + 1);
-        lines.push_back(FormatTitleProblem(problem));
-    }
-    return lines;
+    return CheckedProblems(title);
 }
 
 // Codes of a 4 x 2 mask or picture: a row of 1, a row of 2.

@@ -1,3 +1,5 @@
+#include "TitleCheckTestSupport.h"
+
 #include "check/TitleCheck.h"
 #include "support/TestSupport.h"
 
@@ -32,15 +34,7 @@ std::vector<std::string> Check(const std::map<std::string, std::string>& files)
     // The search folder most titles here name is there unless a case says.
     if (!scripts)
         std::filesystem::create_directories(title / "Scripts");
-    TitleCheck check;
-    check.Check(String::FromUtf8(title / "Start.ini"));
-    std::vector<std::string> lines;
-    for (TitleProblem problem : check.Problems()) {
-        if (problem.file.compare(0, title.Path().size() + 1, title.Path() + "/") == 0)
-            problem.file = problem.file.substr(title.Path().size() + 1);
-        lines.push_back(FormatTitleProblem(problem));
-    }
-    return lines;
+    return CheckedProblems(title);
 }
 
 // Whether every expected line begins one of the problems, and there are no others.
