@@ -14,11 +14,13 @@ class SDLWindow;
 // Timed input read from a file, a line per event: the frame number, then
 // "move X Y", "down X Y", "up X Y" (an optional fourth number names the
 // button: 0 primary, 1 secondary, 2 middle), "key KEY" (a press and a
-// release: KEY is a DirectInput code or a key's name, a letter, "plus", "minus", "enter", "escape", "space" or "tab",
-// after any of the modifiers "ctrl+", "alt+" and "shift+", which are held around it), "char C" (one character, or a
-// number for its code) or "close". Coordinates are the title's pixels. At the start of each frame the events of that
-// frame are pushed as SDL events, so that they take the path of real input. Owned by the software manager; borrows the
-// window.
+// release; KEY is a DirectInput code or a key's name: a letter, "plus",
+// "minus", "enter", "escape", "space" or "tab", after any of the modifiers
+// "ctrl+", "alt+" and "shift+", which are held around it), "char C" (one
+// character, or a number for its code) or "close". Coordinates are the
+// title's pixels. At the start of each frame the events of that frame are
+// pushed as SDL events, so that they take the path of real input. Owned by
+// the software manager; borrows the window.
 class SDLInputReplay {
 public:
     struct Event {
