@@ -53,12 +53,11 @@ const char* CharacterSetLanguage(uint32_t characterSet)
     }
 }
 
-bool ReloadFontConfiguration()
+void ReloadFontConfiguration()
 {
     std::lock_guard<std::mutex> guard(MatchLock());
     // Everything is let go; the next match starts fontconfig afresh.
     FcFini();
-    return true;
 }
 
 bool MatchFontFile(const String& faceName, bool bold, bool italic, uint32_t characterSet, FontFileMatch& out)

@@ -36,7 +36,7 @@ bool MatchFontFile(const String& faceName, bool bold, bool italic, uint32_t char
 
 // Reads the font configuration again (FONTCONFIG_FILE and the fonts it
 // names), for a process that changes it after its first match.
-bool ReloadFontConfiguration();
+void ReloadFontConfiguration();
 
 // The language that a Windows character set stands for ("" for none).
 const char* CharacterSetLanguage(uint32_t characterSet);

@@ -39,7 +39,7 @@ protected:
         const char* old = std::getenv("FONTCONFIG_FILE");
         m_oldConfig = old ? old : "";
         setenv("FONTCONFIG_FILE", (m_temp / "fonts.conf").c_str(), 1);
-        ASSERT_TRUE(ReloadFontConfiguration());
+        ReloadFontConfiguration();
         m_library = FreeTypeLibrary::Create();
         ASSERT_TRUE(m_library);
     }
