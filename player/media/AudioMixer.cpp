@@ -145,13 +145,16 @@ void AudioMixer::MixChannels(float* out, int count, const AudioChannel::MixTime&
                 if (!channel->WaitForMix(count, deadline))
                     ++m_waitsGivenUp;
         }
+        // Muted channels are still mixed, so that the sounds run on.
         for (const auto& channel : m_channels)
             channel->MixInto(out, count, time);
-        if (m_muted)
+        if (m_muted) {
             std::fill(out, out + samples, 0.0f);
-        // Sounds are summed; what goes past full scale is cut.
-        for (size_t i = 0; i < samples; ++i)
-            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        } else {
+            // Sounds are summed; what goes past full scale is cut.
+            for (size_t i = 0; i < samples; ++i)
+                out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        }
     }
     if (m_capture)
         m_capture->Write(out, count);
