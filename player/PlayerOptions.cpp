@@ -123,8 +123,12 @@ bool ParsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions
             if (!value(a, text))
                 return false;
             uint64_t count = 0;
-            if (!ParseCount(text, count) || count == 0 || (a == "--scale" && count > uint64_t(kLargestScale))) {
+            if (!ParseCount(text, count) || count == 0) {
                 error = "option " + a + " needs a positive number, not '" + text + "'";
+                return false;
+            }
+            if (a == "--scale" && count > uint64_t(kLargestScale)) {
+                error = "option --scale takes 1 to " + std::to_string(kLargestScale) + ", not '" + text + "'";
                 return false;
             }
             if (a == "--frames")

@@ -65,7 +65,8 @@ TEST(PlayerOptions, BadCommandLinesSayWhy)
         { { "--audio-out" }, "--audio-out needs a value" },
         { { "--frames", "ten", "Start.ini" }, "positive number" },
         { { "--frames", "0", "Start.ini" }, "positive number" },
-        { { "--scale", "99", "Start.ini" }, "positive number" },
+        { { "--scale", "0", "Start.ini" }, "positive number" },
+        { { "--scale", "99", "Start.ini" }, "--scale takes 1 to 16, not '99'" },
         { { "Start.ini", "--headless" }, "must be the last argument" },
         // Whatever looks like an option is named as one, never taken for the
         // start script, wherever it stands.
