@@ -1,14 +1,15 @@
 // Mounts a disc image of arbitrary bytes through an ordinary walk and reads
 // every entry: nothing may crash, hang or leak. The first byte picks the
-// form (an .iso, or the raw mode-1 or mode-2 track of a .cue/.bin pair); the
-// rest is the image from its first volume descriptor on, after the sixteen
-// sectors of system area that no reader looks at.
-#include "storage/File.h"
+// form: an .iso, or the data track of a cue sheet as raw mode-1 or mode-2
+// sectors, cooked, or mode 2 without headers, alone or ahead of an audio
+// track in its file or in a file of its own. The rest is the image from its
+// first volume descriptor on, after the sixteen sectors of system area that
+// no reader looks at.
 #include "storage/Folders.h"
-#include "storage/Path.h"
 #include "storage/RootDirectory.h"
 #include "storage/Volume.h"
 #include "support/ArchiveScratch.h"
+#include "support/ReadTree.h"
 
 #include <cstdint>
 #include <cstring>
@@ -54,36 +55,75 @@ std::vector<uint8_t> RawTrack(const std::vector<uint8_t>& cooked, bool mode2)
     return raw;
 }
 
+std::vector<uint8_t> Headerless(const std::vector<uint8_t>& raw)
+{
+    std::vector<uint8_t> sectors;
+    for (size_t at = 0; at < raw.size(); at += kRawSector)
+        sectors.insert(sectors.end(), raw.begin() + long(at + 16), raw.begin() + long(at + kRawSector));
+    return sectors;
+}
+
 void Write(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-void Walk(Directory& folder, int depth)
+void WriteText(const std::string& path, const std::string& text)
 {
-    if (depth > 70)
-        return;
-    BasicSet<Descriptor> entries;
-    folder.Enumerate(u"*", entries);
-    std::vector<uint8_t> buffer(5000);
-    for (const Descriptor& entry : entries) {
-        uint8_t flags = 0;
-        folder.GetChildAttributes(entry.name, flags);
-        if (entry.IsDirectory()) {
-            if (RefPointer<Directory> sub = folder.ChildDirectory(entry.name))
-                Walk(*sub, depth + 1);
-            continue;
-        }
-        RefPointer<File> file = folder.OpenChildFile(entry.name, kOpenRead | kOpenShareRead, false);
-        if (!file)
-            continue;
-        uint64_t size = file->GetSize();
-        for (uint64_t at = 0; at < size && at < (1 << 20); at += buffer.size() - 3)
-            file->ReadAt(at, buffer.size(), buffer.data(), nullptr);
-        file->Seek(size);
-        file->Read(1, buffer.data(), nullptr);
+    std::ofstream(path, std::ios::trunc) << text;
+}
+
+// A sheet's time of a count of sectors.
+std::string Time(size_t sectors)
+{
+    auto two = [](size_t value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    return two(sectors / 4500) + ":" + two(sectors / 75 % 60) + ":" + two(sectors % 75);
+}
+
+// Lays the image out in its form; the name to open.
+std::string LayOut(const std::string& folder, int form, const std::vector<uint8_t>& image)
+{
+    const std::string track = "FILE \"disc.bin\" BINARY\n  TRACK 01 ";
+    const std::string start = "\n    INDEX 01 00:00:00\n";
+    switch (form) {
+    case 0:
+        Write(folder + "/disc.iso", image);
+        return "disc.iso";
+    case 1:
+    case 2:
+        Write(folder + "/disc.bin", RawTrack(image, form == 2));
+        WriteText(folder + "/disc.cue", track + (form == 2 ? "MODE2/2352" : "MODE1/2352") + start);
+        break;
+    case 3:
+        Write(folder + "/disc.bin", image);
+        WriteText(folder + "/disc.cue", track + "MODE1/2048" + start);
+        break;
+    case 4:
+        Write(folder + "/disc.bin", Headerless(RawTrack(image, true)));
+        WriteText(folder + "/disc.cue", track + "MODE2/2336" + start);
+        break;
+    case 5: {
+        // Mixed mode: two seconds of silence and a second of sound follow.
+        std::vector<uint8_t> bytes = RawTrack(image, false);
+        size_t sectors = bytes.size() / kRawSector;
+        bytes.resize(bytes.size() + 225 * kRawSector, 0);
+        Write(folder + "/disc.bin", bytes);
+        WriteText(folder + "/disc.cue",
+            track + "MODE1/2352" + start + "  TRACK 02 AUDIO\n    INDEX 00 " + Time(sectors) + "\n    INDEX 01 "
+                + Time(sectors + 150) + "\n");
+        break;
     }
+    default:
+        Write(folder + "/Disc (Track 1).bin", RawTrack(image, false));
+        Write(folder + "/Disc (Track 2).bin", std::vector<uint8_t>(225 * kRawSector, 0));
+        WriteText(folder + "/disc.cue",
+            "FILE \"disc (track 1).bin\" BINARY\n  TRACK 01 MODE1/2352" + start
+                + "FILE \"DISC (TRACK 2).BIN\" BINARY\n  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n"
+                  "    INDEX 01 00:02:00\n");
+        break;
+    }
+    return "disc.cue";
 }
 
 } // namespace
@@ -93,28 +133,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const std::string& folder = Folder();
-    int form = data[0] % 3;
+    int form = data[0] % 7;
     std::vector<uint8_t> image(kSystemArea, 0);
     image.insert(image.end(), data + 1, data + size);
     // Seeds keep no trailing zeros; the image ends with a whole sector.
     image.resize((image.size() + kSector - 1) / kSector * kSector, 0);
-    std::string name;
-    if (form == 0) {
-        name = "disc.iso";
-        Write(folder + "/" + name, image);
-    } else {
-        name = "disc.cue";
-        Write(folder + "/disc.bin", RawTrack(image, form == 2));
-        std::ofstream sheet(folder + "/disc.cue", std::ios::trunc);
-        sheet << "FILE \"disc.bin\" BINARY\n  TRACK 01 " << (form == 2 ? "MODE2/2352" : "MODE1/2352")
-              << "\n    INDEX 01 00:00:00\n";
-    }
+    std::string name = LayOut(folder, form, image);
     RefPointer<RootDirectory> root = GetStorageRoot();
     RefPointer<Directory> disc = root->OpenDirectory(NativeToStoragePath(String::FromUtf8(folder + "/" + name)), false);
     if (!disc || !disc->GetVolume())
         return 0;
     disc->GetVolume()->GetLabel();
-    Walk(*disc, 0);
+    Fuzzing::ReadTree(*disc, 70);
     disc->GetVolume()->Verify();
     return 0;
 }

@@ -10,7 +10,7 @@ namespace KOLVO {
 
 namespace {
 
-constexpr uint64_t kSector = CdioImage::kSectorSize;
+constexpr uint64_t kSector = DiscTrack::kSectorSize;
 
 } // namespace
 
@@ -41,7 +41,7 @@ RefPointer<Volume> CdioFile::GetVolume()
 
 bool CdioFile::ReadExtent(const DiscEntry::Extent& extent, uint64_t offset, uint64_t count, uint8_t* out)
 {
-    const CdioImage& image = m_volume->Image();
+    const DiscTrack& track = m_volume->Track();
     uint8_t edge[kSector];
     while (count > 0) {
         uint32_t sector = extent.sector + uint32_t(offset / kSector);
@@ -49,7 +49,7 @@ bool CdioFile::ReadExtent(const DiscEntry::Extent& extent, uint64_t offset, uint
         if (within == 0 && count >= kSector) {
             // Whole sectors go straight into the caller's buffer.
             uint32_t sectors = uint32_t(std::min<uint64_t>(count / kSector, kSectorsPerRead));
-            if (!image.ReadSectors(sector, sectors, out))
+            if (!track.ReadSectors(sector, sectors, out))
                 return false;
             uint64_t bytes = uint64_t(sectors) * kSector;
             out += bytes;
@@ -57,7 +57,7 @@ bool CdioFile::ReadExtent(const DiscEntry::Extent& extent, uint64_t offset, uint
             count -= bytes;
             continue;
         }
-        if (!image.ReadSectors(sector, 1, edge))
+        if (!track.ReadSectors(sector, 1, edge))
             return false;
         uint64_t bytes = std::min<uint64_t>(count, kSector - within);
         std::memcpy(out, edge + within, size_t(bytes));

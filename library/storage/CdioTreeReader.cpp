@@ -1,12 +1,14 @@
 #include "storage/CdioTreeReader.h"
 
-#include "storage/CdioImage.h"
+#include "storage/DiscTrack.h"
 
 #include <cdio/iso9660.h>
+#include <cdio/logging.h>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -14,7 +16,7 @@ namespace KOLVO {
 
 namespace {
 
-constexpr uint32_t kSector = CdioImage::kSectorSize;
+constexpr uint32_t kSector = DiscTrack::kSectorSize;
 // Limits far beyond any published disc that keep a hostile image from
 // costing more than a moment and a little memory.
 constexpr size_t kMaxDepth = 64;
@@ -127,7 +129,7 @@ struct Place {
 
 class TreeReader {
 public:
-    TreeReader(const CdioImage& image, std::string& problem)
+    TreeReader(const DiscTrack& image, std::string& problem)
         : m_image(image)
         , m_problem(problem)
     {
@@ -149,7 +151,7 @@ private:
     bool ReadRelocatedFolder(uint32_t sector, uint32_t& size, const std::string& where);
     bool CheckExtent(uint32_t sector, uint64_t size, const std::string& what);
 
-    const CdioImage& m_image;
+    const DiscTrack& m_image;
     std::string& m_problem;
     bool m_joliet { false };
     bool m_rock { false };
@@ -164,8 +166,10 @@ private:
 bool TreeReader::ReadDescriptors(const uint8_t*& root, String& label)
 {
     uint32_t first = m_image.FirstSector() + kFirstDescriptor;
-    if (!m_image.ReadSectors(first, 1, m_primary))
+    if (first >= m_image.EndSector())
         return Fail("it is too short to hold a file system");
+    if (!m_image.ReadSectors(first, 1, m_primary))
+        return Fail("its volume descriptor cannot be read");
     const auto* primary = reinterpret_cast<const iso9660_pvd_t*>(m_primary);
     if (iso9660_get_pvd_type(primary) != ISO_VD_PRIMARY
         || std::strncmp(iso9660_get_pvd_id(primary), ISO_STANDARD_ID, strlen(ISO_STANDARD_ID)) != 0)
@@ -475,11 +479,19 @@ bool TreeReader::Read(CdioTree& tree)
     return true;
 }
 
+// libcdio writes its complaints about damaged dates and names to standard
+// error; the mount reports what matters in its own words instead.
+void QuietLog(cdio_log_level_t, const char*)
+{
+}
+
 } // namespace
 
-bool ReadCdioTree(const CdioImage& image, CdioTree& tree, std::string& problem)
+bool ReadCdioTree(const DiscTrack& track, CdioTree& tree, std::string& problem)
 {
-    return TreeReader(image, problem).Read(tree);
+    static std::once_flag once;
+    std::call_once(once, [] { cdio_log_set_handler(QuietLog); });
+    return TreeReader(track, problem).Read(tree);
 }
 
 } // namespace KOLVO

@@ -8,7 +8,7 @@
 
 namespace KOLVO {
 
-class CdioImage;
+class DiscTrack;
 
 // What a disc image's file system holds: its tree and its label.
 struct CdioTree {
@@ -18,11 +18,11 @@ struct CdioTree {
     String label;
 };
 
-// Reads the whole file system of an image once, at mount time, and checks
+// Reads the whole file system of a data track once, at mount time, and checks
 // every size, offset and name against the image before anything of it is
 // used: names come from the Joliet tree when there is one, else from the
 // primary tree with its Rock Ridge names where present. False, with one
 // line saying what is wrong in problem, for an image that is not sound.
-bool ReadCdioTree(const CdioImage& image, CdioTree& tree, std::string& problem);
+bool ReadCdioTree(const DiscTrack& track, CdioTree& tree, std::string& problem);
 
 } // namespace KOLVO

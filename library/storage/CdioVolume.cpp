@@ -7,8 +7,8 @@
 
 namespace KOLVO {
 
-CdioVolume::CdioVolume(std::unique_ptr<CdioImage> image, CdioTree tree)
-    : m_image(std::move(image))
+CdioVolume::CdioVolume(std::unique_ptr<DiscTrack> track, CdioTree tree)
+    : m_track(std::move(track))
     , m_tree(std::move(tree))
 {
 }
@@ -17,19 +17,19 @@ CdioVolume::~CdioVolume() = default;
 
 namespace {
 
-bool ReadAll(const CdioImage& image, const DiscEntry& entry, std::vector<uint8_t>& buffer)
+bool ReadAll(const DiscTrack& track, const DiscEntry& entry, std::vector<uint8_t>& buffer)
 {
     for (const auto& child : entry.Children()) {
         if (child->directory) {
-            if (!ReadAll(image, *child, buffer))
+            if (!ReadAll(track, *child, buffer))
                 return false;
             continue;
         }
         for (const DiscEntry::Extent& extent : child->extents) {
-            uint32_t sectors = (extent.size + CdioImage::kSectorSize - 1) / CdioImage::kSectorSize;
+            uint32_t sectors = (extent.size + DiscTrack::kSectorSize - 1) / DiscTrack::kSectorSize;
             for (uint32_t done = 0; done < sectors;) {
                 uint32_t count = std::min<uint32_t>(sectors - done, CdioFile::kSectorsPerRead);
-                if (!image.ReadSectors(extent.sector + done, count, buffer.data()))
+                if (!track.ReadSectors(extent.sector + done, count, buffer.data()))
                     return false;
                 done += count;
             }
@@ -43,8 +43,8 @@ bool ReadAll(const CdioImage& image, const DiscEntry& entry, std::vector<uint8_t
 bool CdioVolume::Verify()
 {
     ObjectLock guard(*this);
-    std::vector<uint8_t> buffer(size_t(CdioFile::kSectorsPerRead) * CdioImage::kSectorSize);
-    return m_tree.root && ReadAll(*m_image, *m_tree.root, buffer);
+    std::vector<uint8_t> buffer(size_t(CdioFile::kSectorsPerRead) * DiscTrack::kSectorSize);
+    return m_tree.root && ReadAll(*m_track, *m_tree.root, buffer);
 }
 
 String CdioVolume::GetFileSystemName()

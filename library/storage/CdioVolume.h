@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/CdioImage.h"
 #include "storage/CdioTreeReader.h"
+#include "storage/DiscTrack.h"
 #include "storage/Volume.h"
 
 #include <memory>
@@ -10,13 +10,13 @@ namespace KOLVO {
 
 class CdioDirectory;
 
-// A disc image mounted read-only: the open image and the tree read from it
+// A disc image mounted read-only: its data track and the tree read from it
 // at mount time. It aggregates its root directory, so every reference into
 // the image's tree keeps the volume, and with it the open image, alive. Its
 // directories and files share its lock, which serialises the image's reads.
 class CdioVolume : public Volume {
 public:
-    CdioVolume(std::unique_ptr<CdioImage> image, CdioTree tree);
+    CdioVolume(std::unique_ptr<DiscTrack> track, CdioTree tree);
     ~CdioVolume() override;
 
     bool IsReadable() override { return true; }
@@ -31,10 +31,10 @@ public:
 
     // The root without taking a reference (a factory hands it out fresh).
     CdioDirectory* Root() const { return m_root; }
-    const CdioImage& Image() const { return *m_image; }
+    const DiscTrack& Track() const { return *m_track; }
 
 private:
-    std::unique_ptr<CdioImage> m_image;
+    std::unique_ptr<DiscTrack> m_track;
     CdioTree m_tree;
     CdioDirectory* m_root { nullptr };
 };

@@ -4,7 +4,6 @@ namespace KOLVO {
 
 class CdioDirectory;
 class CdioFile;
-class CdioImage;
 class CdioStorageFactory;
 class CdioVolume;
 class Config;
@@ -12,6 +11,7 @@ class Descriptor;
 class Directory;
 class DirectoryElement;
 class DiscEntry;
+class DiscTrack;
 class File;
 class MonolithTree;
 class MonolithTreeDirectory;

@@ -19,20 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Pattern(size_t size)
-{
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = char((i * 7 + i / 2048) & 0xFF);
-    return bytes;
-}
-
-int Shell(const std::string& command, const std::string& log)
-{
-    int status = std::system((command + " >" + log + " 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The tree every image of these tests holds.
 void MakeTree(const std::string& tree)
 {

@@ -28,5 +28,11 @@ RefPointer<Directory> NativeDirectory(const std::string& native);
 Path NativePath(const std::string& native);
 // The whole file read through the storage tree, or "<missing>".
 std::string ReadThrough(const Path& path);
+// Bytes that differ from offset to offset and from sector to sector, so a
+// read from the wrong place shows.
+std::string Pattern(size_t size);
+// Runs a command line through the shell with its output into log; its exit
+// status, or -1 when it did not exit.
+int Shell(const std::string& command, const std::string& log);
 
 } // namespace KOLVO::Testing
