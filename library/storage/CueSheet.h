@@ -65,8 +65,8 @@ std::string QuotedCueWord(std::string_view word);
 
 // Parses a sheet's text. Every field is checked: commands and track modes
 // must be known, numbers in range, tracks and indexes in order, every track
-// with an INDEX 01 and every file with a track. False when the text is no
-// sound sheet, with what is wrong in problem as words that follow "the
+// with an INDEX 01 and every file with a track. False when the text is not
+// a well-formed sheet, with what is wrong in problem as words that follow "the
 // sheet" ("is wrong at line 3: ...", "names no track").
 bool ParseCueSheet(std::string_view text, CueSheet& sheet, std::string& problem);
 

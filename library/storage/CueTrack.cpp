@@ -112,6 +112,11 @@ bool TrackFinder::ReadSheet(const String& sheetName)
             return Fail("its cue sheet names the file " + Quoted(name) + ", which does not lie beside it");
         m_names.push_back(name);
     }
+    // Owners rename an image's pair after its sheet was written: a sheet of
+    // one file whose file is gone reads the .bin named after the sheet.
+    String own = sheetName.Substring(0, sheetName.Length() - 4) + u".bin";
+    if (m_names.size() == 1 && !m_folder.Exists(m_names[0]) && m_folder.IsChildFile(own))
+        m_names[0] = own;
     return true;
 }
 

@@ -190,6 +190,8 @@ TEST_F(CueSheetTest, EveryFormOfADataTrackReadsAsTheSameFolder)
             "\xEF\xBB\xBFREM GENRE \"Game\r\nCATALOG 0000000000000\r\nPERFORMER \"Some \"one\"\r\n"
             "file \"Disc.bin\" binary\r\n  track 1 mode1/2352\r\n    FLAGS DCP\r\n    TITLE Data\r\n"
             "    index 1 0:0:0\r\n    POSTGAP 00:02:00\r\n" },
+        { "a pair renamed after its sheet was written", { { "Disc.bin", disc.mode1 } },
+            "FILE \"Old Name.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n" },
         { "the .bin opened for its sheet", { { "Disc.bin", disc.mode1 } },
             track1 + "MODE1/2352\n    INDEX 01 00:00:00\n", "Disc.bin" },
         { "a raw .bin whose sheet is lost", { { "Lone.bin", disc.mode2 } }, "", "Lone.bin" },
@@ -211,6 +213,8 @@ TEST_F(CueSheetTest, WrongAndHostileSheetsAreRefusedWithWhatIsWrong)
     const Images& disc = images();
     std::string data = "FILE \"Disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n";
     std::string start = data + "    INDEX 01 00:00:00\n";
+    // The data as a second track, after a file that may be missing.
+    std::string start2 = "FILE \"Disc.bin\" BINARY\n  TRACK 02 MODE1/2352\n    INDEX 01 00:00:00\n";
     std::string longName(10000, 'n');
     struct Hostile {
         const char* what;
@@ -230,9 +234,9 @@ TEST_F(CueSheetTest, WrongAndHostileSheetsAreRefusedWithWhatIsWrong)
             "which does not lie beside it" },
         { "a folder", "FILE \"Folder.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n",
             "its cue sheet names \"Folder.bin\", which is a folder" },
-        { "a missing file", "FILE \"Gone.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n",
+        { "a missing file", "FILE \"Gone.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n" + start2,
             "the file \"Gone.bin\" its cue sheet names is missing" },
-        { "a very long name", "FILE \"" + longName + "\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n",
+        { "a very long name", "FILE \"" + longName + "\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n" + start2,
             "nnnnnnnnnn...\" its cue sheet names is missing" },
         { "a huge time", data + "    INDEX 01 99999999:00:00\n", "at line 3: \"99999999:00:00\" is no time" },
         { "sixty seconds", data + "    INDEX 01 00:60:00\n", "is no time" },
