@@ -3,9 +3,6 @@
 // text up to its first zero byte; the bytes after it are "Disc.bin" beside
 // it. Beside it also lie a second track's file, a sound file and a folder
 // named like a track's file.
-#include "storage/Folders.h"
-#include "storage/RootDirectory.h"
-#include "storage/Volume.h"
 #include "support/ArchiveScratch.h"
 #include "support/ReadTree.h"
 
@@ -47,13 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (end)
             bin.write(reinterpret_cast<const char*>(end + 1), std::streamsize(size - text - 1));
     }
-    RefPointer<RootDirectory> root = GetStorageRoot();
-    RefPointer<Directory> disc
-        = root->OpenDirectory(NativeToStoragePath(String::FromUtf8(folder + "/Disc.cue")), false);
-    if (!disc || !disc->GetVolume())
-        return 0;
-    disc->GetVolume()->GetLabel();
-    Fuzzing::ReadTree(*disc, 70);
-    disc->GetVolume()->Verify();
+    Fuzzing::ReadDiscImage(folder + "/Disc.cue");
     return 0;
 }

@@ -5,9 +5,6 @@
 // track in its file or in a file of its own. The rest is the image from its
 // first volume descriptor on, after the sixteen sectors of system area that
 // no reader looks at.
-#include "storage/Folders.h"
-#include "storage/RootDirectory.h"
-#include "storage/Volume.h"
 #include "support/ArchiveScratch.h"
 #include "support/ReadTree.h"
 
@@ -138,13 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     image.insert(image.end(), data + 1, data + size);
     // Seeds keep no trailing zeros; the image ends with a whole sector.
     image.resize((image.size() + kSector - 1) / kSector * kSector, 0);
-    std::string name = LayOut(folder, form, image);
-    RefPointer<RootDirectory> root = GetStorageRoot();
-    RefPointer<Directory> disc = root->OpenDirectory(NativeToStoragePath(String::FromUtf8(folder + "/" + name)), false);
-    if (!disc || !disc->GetVolume())
-        return 0;
-    disc->GetVolume()->GetLabel();
-    Fuzzing::ReadTree(*disc, 70);
-    disc->GetVolume()->Verify();
+    Fuzzing::ReadDiscImage(folder + "/" + LayOut(folder, form, image));
     return 0;
 }

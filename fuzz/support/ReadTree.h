@@ -5,8 +5,12 @@
 
 #include "storage/Directory.h"
 #include "storage/File.h"
+#include "storage/Folders.h"
+#include "storage/RootDirectory.h"
+#include "storage/Volume.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace KOLVO::Fuzzing {
@@ -37,6 +41,19 @@ inline void ReadTree(Directory& folder, int depthLeft)
         file->Seek(size);
         file->Read(1, buffer.data(), nullptr);
     }
+}
+
+// Mounts the disc image at the native path through an ordinary walk, as a
+// title names it, and reads all of it: label, tree and every sector.
+inline void ReadDiscImage(const std::string& native)
+{
+    RefPointer<RootDirectory> root = GetStorageRoot();
+    RefPointer<Directory> disc = root->OpenDirectory(NativeToStoragePath(String::FromUtf8(native)), false);
+    if (!disc || !disc->GetVolume())
+        return;
+    disc->GetVolume()->GetLabel();
+    ReadTree(*disc, 70);
+    disc->GetVolume()->Verify();
 }
 
 } // namespace KOLVO::Fuzzing
