@@ -7,6 +7,7 @@
 //   bench_codec_decode FILE...
 #include "BenchSupport.h"
 #include "codecs/BitmapCodecFactory.h"
+#include "codecs/PixelLayout.h"
 #include "storage/StorageRegistration.h"
 
 #include <SDL.h>
@@ -81,9 +82,24 @@ int main(int argc, char** argv)
     };
     const Screen screens[] = { { "RGB565", kPixelFormatRGB565, SDL_PIXELFORMAT_RGB565 },
         { "XRGB8888", kPixelFormatXRGB8888, SDL_PIXELFORMAT_RGB888 } };
+    // "--path NAME" first converts on that instruction set (plain, SSE2, AVX2).
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--path") == 0) {
+        const SimdPath paths[] = { SimdPath::Plain, SimdPath::SSE2, SimdPath::AVX2 };
+        bool chosen = false;
+        for (SimdPath path : paths)
+            if (std::strcmp(argv[2], SimdPathName(path)) == 0)
+                chosen = UseConversionPath(path);
+        if (!chosen) {
+            std::fprintf(stderr, "bench_codec_decode: no conversion path %s here\n", argv[2]);
+            return 2;
+        }
+        first = 3;
+    }
+    std::printf("conversions: %s\n", first == 3 ? argv[2] : SimdPathName(FastestSimdPath()));
     const int rounds = 41;
     std::printf("%-28s %-9s %10s %10s %7s\n", "file", "format", "ours ms", "SDL ms", "ratio");
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         Path path = StoragePathOf(argv[i]);
         for (const Screen& screen : screens) {
             std::vector<double> ours, sdl;
@@ -110,7 +126,7 @@ int main(int argc, char** argv)
         }
     }
     std::printf("\n%-28s %-9s %10s %10s %7s\n", "file", "format", "ours ms", "libjpeg ms", "ratio");
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         if (!IsJPEG(argv[i]))
             continue;
         Path path = StoragePathOf(argv[i]);

@@ -1,5 +1,6 @@
 #include "codecs/PixelFormat.h"
 #include "codecs/PixelLayout.h"
+#include "core/SimdPath.h"
 
 #include <bit>
 #include <cstddef>
@@ -491,9 +492,10 @@ bool IsPacked(const PixelLayout& layout)
     return !IsPaletteFormat(layout.format) && (layout.bits == 16 || layout.bits == 24 || layout.bits == 32);
 }
 
-} // namespace
-
-bool ConvertPixels(
+// Every loop above, inlined into one function per instruction set: the
+// compiler vectorises the byte moves and channel loops for each, and the
+// integer arithmetic gives the same pixels on all of them.
+inline bool Convert(
     const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height, DiffusionState* state)
 {
     if (!source.data || !target.data || source.format == 0 || target.format == 0)
@@ -523,6 +525,40 @@ bool ConvertPixels(
         return true;
     }
     return ConvertChannelsTo<2>(source, target, width, height);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2"), gnu::flatten]] bool ConvertOnAVX2(
+    const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height, DiffusionState* state)
+{
+    return Convert(source, target, width, height, state);
+}
+#endif
+
+SimdPath& ActivePath()
+{
+    static SimdPath path = FastestSimdPath();
+    return path;
+}
+
+} // namespace
+
+bool UseConversionPath(SimdPath path)
+{
+    if (!SimdPathAvailable(path))
+        return false;
+    ActivePath() = path;
+    return true;
+}
+
+bool ConvertPixels(
+    const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height, DiffusionState* state)
+{
+#if defined(__x86_64__)
+    if (ActivePath() == SimdPath::AVX2)
+        return ConvertOnAVX2(source, target, width, height, state);
+#endif
+    return Convert(source, target, width, height, state);
 }
 
 } // namespace KOLVO

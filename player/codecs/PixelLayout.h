@@ -2,6 +2,7 @@
 
 #include "codecs/BitmapInfo.h"
 #include "core/Colour.h"
+#include "core/SimdPath.h"
 
 #include <cstdint>
 
@@ -53,5 +54,10 @@ struct DiffusionState {
 // of earlier rows. False when no converter handles the pair of formats.
 bool ConvertPixels(const PixelLayout& source, const PixelLayout& target, uint32_t width, uint32_t height,
     DiffusionState* state = nullptr);
+
+// The instruction set conversions run on: the widest the processor has until
+// a test or a benchmark asks for another. SSE2 and plain build the same loops
+// for the processor's baseline. False when the path is not available.
+bool UseConversionPath(SimdPath path);
 
 } // namespace KOLVO

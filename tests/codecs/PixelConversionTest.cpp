@@ -195,5 +195,47 @@ TEST(PixelConversionTest, KeyPixelsTakeNoErrorAndPassNoneOn)
         (std::vector<uint32_t> { 0x8000, 0x8000 | 26 << 10, 0x8000 | 1 << 10 }));
 }
 
+// Each instruction set the conversions are built for gives the pixels the
+// plain loops give: every pair of the common formats, with and without a key,
+// on rows long enough for the vector loops and their ends.
+TEST(PixelConversionTest, EveryInstructionSetGivesThePlainPixels)
+{
+    const uint32_t sources[] = { kPixelFormatRGB888, kPixelFormatBGR888, kPixelFormatXRGB8888, kPixelFormatARGB8888,
+        kPixelFormatRGBA8888, kPixelFormatABGR8888, kPixelFormatRGB565, kPixelFormatARGB1555, kPixelFormatIndex8 };
+    const uint32_t targets[] = { kPixelFormatXRGB8888, kPixelFormatARGB8888, kPixelFormatBGRA8888, kPixelFormatRGB888,
+        kPixelFormatBGR888, kPixelFormatRGB565, kPixelFormatARGB1555, kPixelFormatARGB4444 };
+    BasicArray<PaletteEntry> palette;
+    for (int i = 0; i < 256; ++i)
+        palette.push_back(Colour::FromBytes(uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13)));
+    const Colour key = Colour::FromBytes(0x12, 0x34, 0x56);
+    uint32_t seed = 12345;
+    std::vector<uint32_t> pixels(77 * 3);
+    for (uint32_t& pixel : pixels) {
+        seed = seed * 1664525 + 1013904223;
+        pixel = seed;
+    }
+    const SimdPath paths[] = { SimdPath::SSE2, SimdPath::AVX2 };
+    for (uint32_t from : sources)
+        for (uint32_t to : targets)
+            for (bool keyed : { false, true }) {
+                std::vector<uint32_t> row = pixels;
+                // Some pixels equal the key in every source format.
+                for (size_t i = 0; i < row.size(); i += 5)
+                    row[i] = from == kPixelFormatIndex8 ? 3 : 0x123456;
+                if (from == kPixelFormatIndex8)
+                    palette[3] = key;
+                ASSERT_TRUE(UseConversionPath(SimdPath::Plain));
+                const std::vector<uint32_t> plain = ConvertRow(from, row, to, keyed ? &key : nullptr, &palette, 3);
+                ASSERT_EQ(plain.size(), row.size()) << std::hex << from << " into " << to;
+                for (SimdPath path : paths) {
+                    if (!UseConversionPath(path))
+                        continue;
+                    EXPECT_EQ(ConvertRow(from, row, to, keyed ? &key : nullptr, &palette, 3), plain)
+                        << SimdPathName(path) << ": " << std::hex << from << " into " << to << (keyed ? ", keyed" : "");
+                }
+            }
+    UseConversionPath(FastestSimdPath());
+}
+
 } // namespace
 } // namespace KOLVO::Testing
