@@ -233,8 +233,11 @@ bool PCXBitmapCodec::Decode(BitmapInfo& target, const Colour* key)
     const uint32_t width = uint32_t(header->width), height = uint32_t(header->height);
     if (!TargetTakes(target, width, height))
         return false;
+    // One plane of 1 or 8 bits, or three planes of 8 bits: a 1-bit picture
+    // of 24 planes would be expanded as 24-bit rows of a 1-bit row's length.
     const uint32_t kind = uint32_t(header->planes) * header->bitsPerPixel;
-    if (kind != 1 && kind != 8 && kind != 24)
+    const bool known = header->planes == 1 || (header->planes == 3 && header->bitsPerPixel == 8);
+    if (!known)
         return Refuse(std::to_string(header->planes) + " planes of " + std::to_string(header->bitsPerPixel)
             + " bits are not read");
     if (kind == 24 && header->encoding == 0)

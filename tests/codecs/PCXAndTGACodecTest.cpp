@@ -163,7 +163,9 @@ void ExpectRefused(const std::vector<RefusedCase>& cases)
 {
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // XRGB 8888 is a path of its own for 24-bit PCX.
         EXPECT_FALSE(Decode(c.make(), kPixelFormatARGB8888).ok);
+        EXPECT_FALSE(Decode(c.make(), kPixelFormatXRGB8888).ok);
     }
 }
 
@@ -190,6 +192,10 @@ TEST(PCXCodecTest, MalformedFilesAreRefused)
         { "four planes of 1 bit",
             [] {
                 return BuildPCX({ .encoding = 0, .bits = 1, .planes = 4, .data = { 0, 0, 0, 0 } });
+            } },
+        { "24 planes of 1 bit",
+            [] {
+                return BuildPCX({ .bits = 1, .planes = 24, .width = 273, .data = { 0xE3, 0 } });
             } },
         { "raw 24-bit", [] { return BuildPCX({ .encoding = 0, .planes = 3, .width = 2, .data = Bytes(6, 1) }); } },
         { "x max before x min", [] { return Patched("card-24.pcx", [](Bytes& f) { PutLE16(f, 4, 20); }); } },
