@@ -51,29 +51,35 @@ uint32_t ControlCharacter(SDL_Scancode scancode)
     }
 }
 
-// The keys the player keeps for itself; the title never sees them.
-bool PlayerHotkey(SDL_Scancode scancode, uint16_t mod, WindowMessage& message)
+// The DirectInput codes of the player's own keys.
+constexpr uint32_t kReturnKey = 28, kLetterS = 31, kLetterU = 22, kLetterP = 25;
+
+// The keys the player keeps for itself; the title never sees them. Letters
+// are those the layout shows, as for the title's own keys; Plus and Minus
+// are the keys that type them (Plus is Shift+= on many layouts, a key of its
+// own on others) and the keypad's.
+bool PlayerHotkey(const SDL_Keysym& key, WindowMessage& message)
 {
-    bool alt = (mod & KMOD_ALT) != 0;
-    bool ctrl = (mod & KMOD_CTRL) != 0;
-    if (alt && !ctrl && (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER)) {
+    bool alt = (key.mod & KMOD_ALT) != 0;
+    bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    uint32_t code = DirectInputKeyCode(key.scancode, key.sym, true);
+    if (alt && !ctrl && code == kReturnKey) {
         message.type = WindowMessage::kToggleFullscreen;
         return true;
     }
-    if (alt && !ctrl && scancode == SDL_SCANCODE_S) {
+    if (alt && !ctrl && code == kLetterS) {
         message.type = WindowMessage::kScreenshot;
         return true;
     }
-    if (ctrl && !alt && (scancode == SDL_SCANCODE_U || scancode == SDL_SCANCODE_P)) {
-        message.type = scancode == SDL_SCANCODE_U ? WindowMessage::kToggleMute : WindowMessage::kTogglePause;
+    if (ctrl && !alt && (code == kLetterU || code == kLetterP)) {
+        message.type = code == kLetterU ? WindowMessage::kToggleMute : WindowMessage::kTogglePause;
         return true;
     }
-    // Plus is Shift+= on most keyboards; the keypad's keys count too.
-    if (ctrl && alt
-        && (scancode == SDL_SCANCODE_EQUALS || scancode == SDL_SCANCODE_KP_PLUS || scancode == SDL_SCANCODE_MINUS
-            || scancode == SDL_SCANCODE_KP_MINUS)) {
+    bool plus = key.sym == SDLK_EQUALS || key.sym == SDLK_PLUS || key.scancode == SDL_SCANCODE_KP_PLUS;
+    bool minus = key.sym == SDLK_MINUS || key.scancode == SDL_SCANCODE_KP_MINUS;
+    if (ctrl && alt && (plus || minus)) {
         message.type = WindowMessage::kStepScale;
-        message.code = scancode == SDL_SCANCODE_EQUALS || scancode == SDL_SCANCODE_KP_PLUS ? 1 : 0;
+        message.code = plus ? 1 : 0;
         return true;
     }
     return false;
@@ -442,7 +448,7 @@ bool SDLWindow::HandleSDLEvent(const void* raw)
             return true;
         }
         m_swallowText = false;
-        if (down && PlayerHotkey(scancode, event.key.keysym.mod, message)) {
+        if (down && PlayerHotkey(event.key.keysym, message)) {
             m_swallowed[slot / 32] |= bit;
             m_swallowText = true;
             if (!event.key.repeat || message.type == WindowMessage::kStepScale)

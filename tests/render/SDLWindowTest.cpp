@@ -1,4 +1,5 @@
 #include "SoftwareTestSupport.h"
+#include "app/PlayerSwitches.h"
 #include "app/RunSettings.h"
 #include "render/KeyboardObserver.h"
 #include "render/MouseObserver.h"
@@ -236,6 +237,47 @@ TEST_F(SDLWindowTest, AltShortcutsStayWithThePlayer)
         setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+}
+
+// The player's keys are found as the title's are: letters by what the layout
+// shows (by position where it has no Latin letters), Plus and Minus by the
+// keys that type them or the keypad's.
+TEST_F(SDLWindowTest, ThePlayersKeysFollowTheLayout)
+{
+    struct Case {
+        const char* what;
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;
+        uint16_t mod;
+        bool mutes;
+        int scaleStep;
+        Events title;
+    };
+    const uint16_t ctrlAlt = KMOD_LCTRL | KMOD_LALT;
+    const Case cases[] = {
+        { "U on a US layout", SDL_SCANCODE_U, SDLK_u, KMOD_LCTRL, true, 0, {} },
+        { "U where the layout has it on F", SDL_SCANCODE_F, SDLK_u, KMOD_LCTRL, true, 0, {} },
+        { "the U position giving G", SDL_SCANCODE_U, SDLK_g, KMOD_LCTRL, false, 0, { "key34", "keyup34" } },
+        { "U's position on a non-Latin layout", SDL_SCANCODE_U, 0x433, KMOD_LCTRL, true, 0, {} },
+        { "= (Plus with Shift)", SDL_SCANCODE_EQUALS, SDLK_EQUALS, ctrlAlt, false, 1, {} },
+        { "a Plus key of its own", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, ctrlAlt, false, 1, {} },
+        { "the keypad's Plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, ctrlAlt, false, 1, {} },
+        { "Minus where the layout has it", SDL_SCANCODE_SLASH, SDLK_MINUS, ctrlAlt, false, -1, {} },
+        { "the US Minus position giving another letter", SDL_SCANCODE_MINUS, 0xDF, ctrlAlt, false, 0, {} },
+        { "the keypad's Minus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, ctrlAlt, false, -1, {} },
+    };
+    PlayerSwitches& switches = PlayerSwitches::Instance();
+    for (const Case& c : cases) {
+        switches.SetMuted(false);
+        float scale = m_manager->WindowScale();
+        Key(true, c.scancode, c.keycode, uint16_t(KMOD_NUM | c.mod));
+        EXPECT_EQ(switches.Muted(), c.mutes) << c.what;
+        EXPECT_EQ(m_manager->WindowScale(), scale + float(c.scaleStep)) << c.what;
+        // A key the player took is taken whole: its release stays too.
+        Key(false, c.scancode, c.keycode, KMOD_NUM);
+        EXPECT_EQ(m_recorder.Take(), c.title) << c.what;
+    }
+    switches.SetMuted(false);
 }
 
 TEST_F(SDLWindowTest, ButtonsHoldTheCaptureUntilTheLastIsReleased)
