@@ -1,12 +1,12 @@
 #include "media/SDLAudioDevice.h"
 
 #include "app/SDLEventDispatch.h"
+#include "media/PosixSoundLibrary.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <dlfcn.h>
 #include <mutex>
 #include <vector>
 
@@ -36,24 +36,6 @@ int64_t SteadyNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-void Silent(const char*, int, const char*, int, const char*, ...)
-{
-}
-
-// The sound library prints its failures to finding a sound card on the
-// terminal; the player says in one line what matters instead.
-void QuietenSoundLibrary()
-{
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        return;
-    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler"));
-    if (set)
-        set(&Silent);
-    // The library stays loaded for the device that uses it.
 }
 
 void Callback(void* userdata, Uint8* stream, int length)
