@@ -385,7 +385,7 @@ private:
         if (!m_versionOverride.empty())
             table.version = m_versionOverride;
         else if (!m_versionLine)
-            table.version = "2";
+            table.version = std::string("2");
         m_version = VersionOf(table.version);
         if (m_version == 1 || m_version == 2)
             return true;
