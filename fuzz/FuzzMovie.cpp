@@ -13,7 +13,6 @@
 
 extern "C" {
 #include <libavutil/frame.h>
-#include <libavutil/log.h>
 }
 
 #include <cstdint>
@@ -76,9 +75,6 @@ void ConvertPicture(FFmpegVideoDecoder& decoder, const AVFrame* frame, size_t i)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The media service silences the libraries; this target runs without it.
-    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
-    (void)quiet;
     const Scratch& scratch = TheScratch();
     {
         std::ofstream out(scratch.folder + "/fuzz.mov", std::ios::binary | std::ios::trunc);

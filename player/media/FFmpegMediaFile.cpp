@@ -5,6 +5,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
+#include <libavutil/mem.h>
 }
 
 #include <algorithm>
@@ -30,6 +32,23 @@ bool CanDecode(const AVCodecParameters* parameters)
     return avcodec_find_decoder(parameters->codec_id) != nullptr;
 }
 
+// No block the libraries ask for may be larger: a picture of 8192 x 8192 at
+// four bytes fits, while a damaged file's claim of a chunk of gigabytes (the
+// sound containers' text chunks are taken at their word) fails its open.
+constexpr size_t kLargestBlock = size_t(256) << 20;
+
+// Set for the process before the first file opens: damaged files make the
+// decoders talk, and their failures reach the callers as results instead.
+void PrepareLibraries()
+{
+    static const bool prepared = [] {
+        av_log_set_level(AV_LOG_QUIET);
+        av_max_alloc(kLargestBlock);
+        return true;
+    }();
+    (void)prepared;
+}
+
 } // namespace
 
 FFmpegMediaFile::~FFmpegMediaFile()
@@ -45,6 +64,7 @@ std::unique_ptr<FFmpegMediaFile> FFmpegMediaFile::Open(MediaSource* source, cons
             *error = reason;
         return nullptr;
     };
+    PrepareLibraries();
     std::unique_ptr<FFmpegMediaFile> file(new FFmpegMediaFile);
     file->m_handler = std::make_unique<FFmpegDataHandler>(source);
     if (!file->m_handler->Context())

@@ -3,10 +3,6 @@
 #include "media/FFmpegMediaFile.h"
 #include "media/FileMediaSource.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace KOLVO {
 
 bool MediaFileOpens(const Path& path, String& reason)
@@ -16,8 +12,6 @@ bool MediaFileOpens(const Path& path, String& reason)
         reason = String(u"it cannot be read");
         return false;
     }
-    // The check starts no media service, which would quiet the library.
-    av_log_set_level(AV_LOG_QUIET);
     std::string why;
     if (!FFmpegMediaFile::Open(source.Get(), source->GetName().ToUtf8(), &why)) {
         reason = String::FromUtf8(why);

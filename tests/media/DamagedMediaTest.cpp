@@ -2,6 +2,8 @@
 
 #include "core/ErrorReporting.h"
 
+#include <sys/resource.h>
+
 namespace KOLVO::Testing {
 namespace {
 
@@ -99,6 +101,41 @@ TEST_F(DamagedMediaTest, CorruptedFilesNeverHang)
             }
         }
     }
+}
+
+// A sound file whose text chunk claims 1.5 GB: the container library takes
+// the claim at its word and fills a block that large unless blocks are
+// bounded. The file fails to open or opens; either way the process stays
+// small.
+TEST_F(DamagedMediaTest, AChunkClaimedAtGigabytesIsNeverAllocated)
+{
+    auto word = [](std::vector<uint8_t>& out, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(value >> (8 * i)));
+    };
+    auto tag = [](std::vector<uint8_t>& out, const char* text) { out.insert(out.end(), text, text + 4); };
+    std::vector<uint8_t> bytes;
+    tag(bytes, "RIFF");
+    word(bytes, 4000);
+    tag(bytes, "WAVE");
+    tag(bytes, "fmt ");
+    word(bytes, 18);
+    // Mu-law, one channel, 8000 Hz, 8 bits.
+    const uint8_t format[] = { 7, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0, 0, 0 };
+    bytes.insert(bytes.end(), std::begin(format), std::end(format));
+    tag(bytes, "LIST");
+    word(bytes, 0x7FFF0000);
+    tag(bytes, "INFO");
+    tag(bytes, "IART");
+    word(bytes, 0x5FFFFFA0);
+    bytes.insert(bytes.end(), 16, 'a');
+
+    rusage before {}, after {};
+    getrusage(RUSAGE_SELF, &before);
+    Load("claims.wav", bytes);
+    getrusage(RUSAGE_SELF, &after);
+    // Kilobytes: far below the claim, with room for the decoders' own.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024);
 }
 
 } // namespace
