@@ -27,6 +27,13 @@ const char16_t* SourceName(LibraryTitle::Source source)
     return u"played";
 }
 
+// Whether the path lies below the folder (or disc image).
+bool LiesInside(const String& path, const String& folder)
+{
+    return path.Length() > folder.Length() + 1 && path[folder.Length()] == u'/'
+        && path.Substring(0, folder.Length()) == folder;
+}
+
 } // namespace
 
 Path TitleLibrary::FilePath(bool create)
@@ -116,11 +123,17 @@ void TitleLibrary::Note(const LibraryTitle& title)
 {
     std::erase(m_forgotten, title.location);
     for (LibraryTitle& known : m_titles) {
-        if (known.location != title.location)
+        // A title named by its folder (or disc) and by a start script in
+        // it, as its launcher starts it, keeps one row under the folder.
+        bool inKnown = known.name == title.name && LiesInside(title.location, known.location);
+        bool knownIn = known.name == title.name && LiesInside(known.location, title.location);
+        if (known.location != title.location && !inKnown && !knownIn)
             continue;
-        LibraryTitle::Source source = known.source == LibraryTitle::Source::Added ? known.source : title.source;
-        known = title;
-        known.source = source;
+        bool added = known.source == LibraryTitle::Source::Added || title.source == LibraryTitle::Source::Added;
+        if (!inKnown)
+            known = title;
+        if (added)
+            known.source = LibraryTitle::Source::Added;
         return;
     }
     m_titles.push_back(title);

@@ -26,7 +26,8 @@ public:
     const std::vector<LibraryTitle>& Titles() const { return m_titles; }
     // Adds the title, or brings the one at its location up to date (a title
     // added by hand stays so when it is played); a forgotten location is
-    // remembered again.
+    // remembered again. A start script inside a known title's folder or
+    // image is that title, and a title's folder stands for its start script.
     void Note(const LibraryTitle& title);
     // Forgets the title at the location; true when there was one. A disc
     // that is mounted shows again only once it is played or added.

@@ -60,6 +60,26 @@ TEST_F(LibraryList, AddedPlayedAndMountedTitlesAreListed)
     EXPECT_NE(library.find("Source=played"), std::string::npos) << library;
 }
 
+TEST_F(LibraryList, ATitleNamedByItsFolderAndByItsStartScriptKeepsOneRow)
+{
+    // As a launcher starts a title: by the start script inside the folder
+    // or image the library knows it by.
+    std::string added = Title(scratch / "Added", "Added Title");
+    std::string played = Title(scratch / "Played", "Played Title");
+    ASSERT_EQ(Player({ "--add", added }).status, 0);
+    ASSERT_EQ(Player({ "--headless", "--fixed-clock", "--frames", "3", added + "/Start.ini" }).status, 0);
+    ASSERT_EQ(Player({ "--headless", "--fixed-clock", "--frames", "3", played + "/Start.ini" }).status, 0);
+    ASSERT_EQ(Player({ "--add", played }).status, 0);
+    // Another title below a title's folder is a title of its own.
+    std::string inner = Title(scratch / "Added/Inner", "Inner Title");
+    ASSERT_EQ(Player({ "--headless", "--fixed-clock", "--frames", "3", inner }).status, 0);
+
+    EXPECT_EQ(Player({ "--list" }).output,
+        "Added Title\t" + added + "\nPlayed Title\t" + played + "\nInner Title\t" + inner + "\n");
+    std::string library = Library();
+    EXPECT_EQ(library.find("Source=played"), library.rfind("Source=played")) << library;
+}
+
 TEST_F(LibraryList, WhatHoldsNoTitleIsRefusedInOneLine)
 {
     fs::create_directories(scratch / "Empty");
