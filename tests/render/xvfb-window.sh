@@ -10,56 +10,25 @@
 set -uo pipefail
 player=${1:?usage: xvfb-window.sh PLAYER [evilwm|none]}
 wm=${2:-evilwm}
-title="$(cd "$(dirname "$0")" && pwd)/titles/Window/Start.ini"
-tools=(Xvfb xdotool ffmpeg python3)
+here="$(cd "$(dirname "$0")" && pwd)"
+title="$here/titles/Window/Start.ini"
+source "$here/../support/xvfb.sh"
+tools=(xdotool ffmpeg python3)
 [[ "$wm" == none ]] || tools+=("$wm")
-for tool in "${tools[@]}"; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
-done
+xvfb_require "${tools[@]}"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
   echo "FAILED: $*" >&2
   [[ -f "$work/player.log" ]] && grep -v '^ALSA' "$work/player.log" >&2
   exit 1
 }
 
-# The server picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
-if [[ "$wm" != none ]]; then
-  evilwm -fn fixed >"$work/wm.log" 2>&1 &
-  pids+=($!)
-  sleep 0.5
-fi
-
-# The system's X and D-Bus libraries keep some memory until the process
-# ends; the leak checker of a sanitized build is told so.
-echo "leak:libdbus-1.so" >"$work/leaks.supp"
-export LSAN_OPTIONS="suppressions=$work/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-mkdir -p "$work/run" "$work/data"
-XDG_RUNTIME_DIR="$work/run" "$player" --data-dir "$work/data" "$title" >"$work/player.log" 2>&1 &
+xvfb_start "$wm" || fail "Xvfb did not start"
+mkdir -p "$work/data"
+"$player" --data-dir "$work/data" "$title" >"$work/player.log" 2>&1 &
 player_pid=$!
-pids+=($player_pid)
-
-window=
-for _ in $(seq 150); do
-  window=$(xdotool search --onlyvisible --pid "$player_pid" 2>/dev/null | tail -1)
-  [[ -n "$window" ]] && break
-  kill -0 "$player_pid" 2>/dev/null || fail "the player ended before showing its window"
-  sleep 0.1
-done
-[[ -n "$window" ]] || fail "no window appeared"
+xvfb_keep $player_pid
+window=$(xvfb_window "$player_pid" --pid "$player_pid") || fail "no window appeared"
 
 geometry() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
