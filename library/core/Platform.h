@@ -49,8 +49,10 @@ bool MakeFolders(const std::string& path);
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
-    static std::unique_ptr<OutputFile> Create(const std::string& path);
-    virtual bool Write(const void* bytes, size_t count) = 0;
+    // Null when the file cannot be made, and then the system's reason.
+    static std::unique_ptr<OutputFile> Create(const std::string& path, std::string* reason = nullptr);
+    // False when a byte could not be written, and then the system's reason.
+    virtual bool Write(const void* bytes, size_t count, std::string* reason = nullptr) = 0;
     // Writes over bytes already written, leaving the end where it is.
     virtual bool WriteAt(uint64_t offset, const void* bytes, size_t count) = 0;
     virtual void Flush() = 0;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -66,15 +67,18 @@ public:
     {
     }
     ~PosixOutputFile() override { ::close(m_fd); }
-    bool Write(const void* bytes, size_t count) override
+    bool Write(const void* bytes, size_t count, std::string* reason) override
     {
         const char* p = static_cast<const char*>(bytes);
         while (count) {
             ssize_t n = ::write(m_fd, p, count);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
+            if (n <= 0) {
+                if (reason)
+                    *reason = n < 0 ? std::strerror(errno) : "nothing was written";
                 return false;
+            }
             p += n;
             count -= size_t(n);
         }
@@ -204,11 +208,14 @@ bool MakeFolders(const std::string& path)
     return IsFolder(path);
 }
 
-std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path)
+std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, std::string* reason)
 {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        if (reason)
+            *reason = std::strerror(errno);
         return nullptr;
+    }
     return std::make_unique<PosixOutputFile>(fd);
 }
 

@@ -95,11 +95,12 @@ bool FFmpegTechnology::Start()
     bool device = !settings.headless && !settings.fixedClock;
     m_mixer = std::make_shared<AudioMixer>(device ? CreateSDLAudioDevice() : nullptr);
     if (!settings.audioOutFile.empty()) {
-        m_capture = WaveFileCapture::Create(settings.audioOutFile);
+        std::string reason;
+        m_capture = WaveFileCapture::Create(settings.audioOutFile, reason);
         if (!m_capture) {
             ReportError(kErrorMediaService,
                 String("The media service could not start: the sound cannot be written to ")
-                    + String::FromUtf8(settings.audioOutFile));
+                    + String::FromUtf8(settings.audioOutFile + ": " + reason));
             m_mixer.reset();
             return false;
         }

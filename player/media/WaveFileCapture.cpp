@@ -59,15 +59,15 @@ std::vector<uint8_t> Header(uint32_t dataBytes)
 
 } // namespace
 
-std::shared_ptr<WaveFileCapture> WaveFileCapture::Create(const std::string& path)
+std::shared_ptr<WaveFileCapture> WaveFileCapture::Create(const std::string& path, std::string& reason)
 {
-    std::unique_ptr<Platform::OutputFile> file = Platform::OutputFile::Create(path);
+    std::unique_ptr<Platform::OutputFile> file = Platform::OutputFile::Create(path, &reason);
     if (!file)
         return nullptr;
     std::shared_ptr<WaveFileCapture> capture(new WaveFileCapture(std::move(file)));
     // Written in front of the frames that follow it; rewritten in place.
     std::vector<uint8_t> header = Header(0);
-    if (!capture->m_file->Write(header.data(), header.size()))
+    if (!capture->m_file->Write(header.data(), header.size(), &reason))
         return nullptr;
     return capture;
 }

@@ -20,8 +20,8 @@ namespace KOLVO {
 // media service; owns the file.
 class WaveFileCapture : public AudioCapture {
 public:
-    // Null when the file cannot be created.
-    static std::shared_ptr<WaveFileCapture> Create(const std::string& path);
+    // Null when the file cannot be created, with the system's reason.
+    static std::shared_ptr<WaveFileCapture> Create(const std::string& path, std::string& reason);
     ~WaveFileCapture() override;
 
     void Write(const float* frames, int count) override;

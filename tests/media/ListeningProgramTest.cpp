@@ -166,18 +166,21 @@ TEST_F(ListeningProgramTest, MuteSilencesAndPauseHoldsTheSound)
 }
 
 // A sound file that cannot be written keeps the title from starting, with
-// one line that names it.
+// one line that names it and says why.
 TEST_F(ListeningProgramTest, ASoundFileThatCannotBeWrittenStopsTheStart)
 {
     Generated("tone-movie.mov",
         "-f lavfi -i 'color=c=gray:s=32x24:r=10:d=0.5' -f lavfi -i 'sine=f=440:r=22050:d=0.5' -c:v qtrle "
         "-c:a pcm_s16be -f mov");
-    for (const char* file : { "/no/such/folder/sound.wav", "/dev/full" }) {
+    const std::pair<const char*, const char*> cases[]
+        = { { "/no/such/folder/sound.wav", "No such file or directory" }, { "/dev/full", "No space left on device" } };
+    for (const auto& [file, reason] : cases) {
         SCOPED_TRACE(file);
         Run run = Play("tone-movie.mov", 100, file);
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.errors,
-            std::string("player: The media service could not start: the sound cannot be written to ") + file + "\n");
+            std::string("player: The media service could not start: the sound cannot be written to ") + file + ": "
+                + reason + "\n");
     }
 }
 
