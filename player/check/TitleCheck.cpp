@@ -5,6 +5,7 @@
 #include "check/TitleCheckScreens.h"
 #include "check/TitleCheckStates.h"
 
+#include "app/FailureLine.h"
 #include "app/MessengerDiagnosis.h"
 #include "app/ProductName.h"
 #include "app/ScrappStateGraph.h"
@@ -52,18 +53,6 @@ const std::map<String, ClassRule>& ClassRules()
         { String(u"Viewport"), &CheckViewport },
     };
     return rules;
-}
-
-// What set a failure off: the oldest error inside it, as the player's one
-// line names it.
-String OldestCause(const ErrorTree* error)
-{
-    while (error && error->First()) {
-        error = error->First();
-        while (error->Next())
-            error = error->Next();
-    }
-    return error ? error->Description() : String();
 }
 
 std::unique_ptr<Path> ExistingFolder(const std::string& native)
@@ -499,7 +488,9 @@ void TitleCheck::TryBuild()
         made = CreateMessenger(m_graphName, nullptr, m_start);
     }
     if (!dynamic_cast<ScrappStateGraph*>(made.Get())) {
-        String why = OldestCause(CurrentErrorRoot().Newest());
+        // What set the failure off, as the player's one line names it.
+        const ErrorTree* cause = OldestCause(CurrentErrorRoot().Newest());
+        String why = cause ? cause->Description() : String();
         Problem(m_graphPlace,
             String(u"the Graph ") + TitleQuoted(m_graphName) + u" does not build: "
                 + (why.IsEmpty() ? UnmadeMessengerReason(m_graphName, m_start) : why));
