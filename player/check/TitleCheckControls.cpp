@@ -1,8 +1,7 @@
 #include "check/TitleCheckControls.h"
 
+#include "check/TitleCheckChildren.h"
 #include "check/TitleCheckKeys.h"
-#include "messenger/MessengerFactory.h"
-#include "script/FragmentStream.h"
 #include "script/Script.h"
 
 #include <set>
@@ -10,18 +9,6 @@
 namespace KOLVO {
 
 namespace {
-
-String ClassOf(Script& script, const String& section)
-{
-    String className;
-    ReadKey(script, section, String(u"Class"), className);
-    return className;
-}
-
-bool IsButtonClass(const String& className)
-{
-    return TitleIsOneOf(className, { u"ButtonControl", u"CheckboxControl" });
-}
 
 class ControlTreeWalk {
 public:
@@ -32,67 +19,51 @@ public:
 
     // The children of one section; the section's own name ends "ancestors"
     // when it is a control.
-    void Children(Script& script, const String& section, const String& className, std::vector<String>& ancestors,
-        std::set<String> siblings)
+    void Children(Script& script, const String& section, std::vector<String>& ancestors, std::set<String> siblings)
     {
-        for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
-            bool sub = key.name.EqualsNoCase(String(u"SubControl")) && className == String(u"OnMessageControl");
-            if (!sub && !key.name.EqualsNoCase(String(u"Control")))
-                continue;
-            TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
-            for (const Fragment& value : key.fragments) {
-                String name = value.TextString();
-                if (!name.IsEmpty())
-                    Child(script, section, place, name, ancestors, siblings);
-            }
+        for (const TitleChild& child : TitleChildrenOf(script, section)) {
+            // Every screen that shows a shared control walks it again; a
+            // title whose controls share each other widely is cut short,
+            // not hung.
+            if (++m_visits > kMostVisits)
+                return;
+            Child(child, section, ancestors, siblings);
         }
     }
 
 private:
-    void Child(Script& script, const String& parent, const TitleCheckContext::Place& place, const String& name,
-        std::vector<String>& ancestors, std::set<String>& siblings)
+    void Child(
+        const TitleChild& child, const String& parent, std::vector<String>& ancestors, std::set<String>& siblings)
     {
-        // Every screen that shows a shared control walks it again; a title
-        // whose controls share each other widely is cut short, not hung.
-        if (++m_visits > kMostVisits)
-            return;
+        const TitleMade& control = child.control;
         for (const String& above : ancestors) {
-            if (above.EqualsNoCase(name)) {
+            if (above.EqualsNoCase(control.name)) {
                 String chain;
                 for (const String& link : ancestors)
                     chain += link + u" > ";
-                m_check.Problem(place,
-                    String(u"the control ") + TitleQuoted(name) + u" contains itself (" + chain + name
+                m_check.Problem(control.place,
+                    String(u"the control ") + TitleQuoted(control.name) + u" contains itself (" + chain + control.name
                         + u"): the player refuses it");
                 return;
             }
         }
-        if (!siblings.insert(TitleLower(name)).second)
-            Taken(place, name, parent);
-        Script* defining = MessengerFactory::DefiningScript(name, &script);
-        if (!defining || !defining->FindSection(name))
+        if (!siblings.insert(TitleLower(control.name)).second)
+            Taken(control.place, control.name, parent);
+        if (!control.script || !control.script->FindSection(control.name))
             return;
-        String className = ClassOf(*defining, name);
-        for (const TitleKeyValue& key : TitleKeysOf(*defining, name)) {
-            if (!key.name.EqualsNoCase(String(u"Augmentation")))
-                continue;
-            TitleCheckContext::Place at { defining, name, key.name, key.occurrence };
-            for (const Fragment& value : key.fragments) {
-                String augmentation = value.TextString();
-                if (augmentation.IsEmpty())
-                    continue;
-                if (!siblings.insert(TitleLower(augmentation)).second)
-                    Taken(at, augmentation, parent);
-                Script* own = MessengerFactory::DefiningScript(augmentation, defining);
-                if (own && ClassOf(*own, augmentation) == String(u"BlinkingButtonAugmentation")
-                    && !IsButtonClass(className))
-                    m_check.Problem(at,
-                        String(u"the BlinkingButtonAugmentation ") + TitleQuoted(augmentation)
-                            + u" attaches only to a button, not to the " + className + u" " + TitleQuoted(name));
-            }
+        String className = TitleClassOf(*control.script, control.name);
+        for (const TitleMade& augmentation : child.augmentations) {
+            if (!siblings.insert(TitleLower(augmentation.name)).second)
+                Taken(augmentation.place, augmentation.name, parent);
+            if (augmentation.script
+                && TitleClassOf(*augmentation.script, augmentation.name) == String(u"BlinkingButtonAugmentation")
+                && !TitleIsButtonClass(className))
+                m_check.Problem(augmentation.place,
+                    String(u"the BlinkingButtonAugmentation ") + TitleQuoted(augmentation.name)
+                        + u" attaches only to a button, not to the " + className + u" " + TitleQuoted(control.name));
         }
-        ancestors.push_back(name);
-        Children(*defining, name, className, ancestors, {});
+        ancestors.push_back(control.name);
+        Children(*control.script, control.name, ancestors, {});
         ancestors.pop_back();
     }
 
@@ -117,7 +88,7 @@ void CheckControlTree(TitleCheckContext& check, Script& script, const String& se
         if (!name.IsEmpty())
             siblings.insert(TitleLower(name));
     std::vector<String> ancestors;
-    ControlTreeWalk(check).Children(script, section, String(), ancestors, siblings);
+    ControlTreeWalk(check).Children(script, section, ancestors, siblings);
 }
 
 } // namespace KOLVO

@@ -1,5 +1,6 @@
 #include "check/TitleCheckGames.h"
 
+#include "check/TitleCheckKeys.h"
 #include "script/FragmentStream.h"
 #include "script/Script.h"
 
@@ -15,38 +16,20 @@ String Number(uint32_t value)
     return String(std::to_string(value).c_str());
 }
 
-String Quote(const String& text)
+// The keys of that name, in file order.
+std::vector<TitleKeyValue> KeysNamed(Script& script, const String& section, const char16_t* name)
 {
-    return String(u"\"") + text + u"\"";
-}
-
-struct GameKey {
-    String name;
-    BasicArray<Fragment> fragments;
-    uint32_t occurrence;
-};
-
-std::vector<GameKey> KeysNamed(Script& script, const String& section, const char16_t* name)
-{
-    std::vector<GameKey> keys;
-    Script::Section* found = script.FindSection(section);
-    if (!found)
-        return keys;
-    uint32_t occurrence = 0;
-    for (Script::Key* key : found->keys) {
-        if (!key->name.EqualsNoCase(String(name)))
-            continue;
-        GameKey value { key->name, {}, occurrence++ };
-        ParseFragments(key->value, value.fragments);
-        keys.push_back(std::move(value));
-    }
+    std::vector<TitleKeyValue> keys;
+    for (TitleKeyValue& key : TitleKeysOf(script, section))
+        if (key.name.EqualsNoCase(String(name)))
+            keys.push_back(std::move(key));
     return keys;
 }
 
 // The first key's unsigned value, or the default.
 uint32_t Unsigned(Script& script, const String& section, const char16_t* name, uint32_t otherwise)
 {
-    std::vector<GameKey> keys = KeysNamed(script, section, name);
+    std::vector<TitleKeyValue> keys = KeysNamed(script, section, name);
     if (!keys.empty())
         FragmentStream(keys.front().fragments).ReadUnsigned(otherwise);
     return otherwise;
@@ -70,13 +53,6 @@ String LastName(const String& path)
     return String(text.c_str());
 }
 
-String ClassOf(Script& script, const String& section)
-{
-    String className;
-    ReadKey(script, section, String(u"Class"), className);
-    return className;
-}
-
 // A named object's section in the game's script, or a problem.
 bool NamesASection(TitleCheckContext& check, Script& script, const TitleCheckContext::Place& place, const String& name)
 {
@@ -85,7 +61,7 @@ bool NamesASection(TitleCheckContext& check, Script& script, const TitleCheckCon
         return false;
     }
     if (!script.FindSection(LastName(name))) {
-        check.Problem(place, place.key + u" names " + Quote(name) + u", which is not a section of this script");
+        check.Problem(place, place.key + u" names " + TitleQuoted(name) + u", which is not a section of this script");
         return false;
     }
     return true;
@@ -105,7 +81,7 @@ void CheckScramble(TitleCheckContext& check, Script& script, const String& secti
         check.Problem(At(script, section, u"hy"), String(u"hy must be below Rows (") + Number(rows) + u")");
     if (KeysNamed(script, section, u"Bitmap").empty())
         check.Problem({ &script, section, String(), 0 },
-            String(u"the ScrambleGame ") + Quote(section) + u" has no Bitmap to cut into tiles");
+            String(u"the ScrambleGame ") + TitleQuoted(section) + u" has no Bitmap to cut into tiles");
 }
 
 void CheckSimonSays(TitleCheckContext& check, Script& script, const String& section)
@@ -117,20 +93,20 @@ void CheckSimonSays(TitleCheckContext& check, Script& script, const String& sect
     else if (length < steps)
         check.Problem(At(script, section, u"Length"),
             String(u"Length (") + Number(length) + u") must be at least Steps (" + Number(steps) + u")");
-    std::vector<GameKey> buttons = KeysNamed(script, section, u"Button");
+    std::vector<TitleKeyValue> buttons = KeysNamed(script, section, u"Button");
     if (buttons.empty())
         check.Problem({ &script, section, String(), 0 },
-            String(u"the SimonSaysGame ") + Quote(section) + u" names no Button, so it never starts");
-    for (const GameKey& key : buttons) {
+            String(u"the SimonSaysGame ") + TitleQuoted(section) + u" names no Button, so it never starts");
+    for (const TitleKeyValue& key : buttons) {
         TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
         String name;
         FragmentStream(key.fragments).ReadString(name);
         if (!NamesASection(check, script, place, name))
             continue;
-        String className = ClassOf(script, LastName(name));
-        if (className != String(u"ButtonControl") && className != String(u"CheckboxControl"))
+        String className = TitleClassOf(script, LastName(name));
+        if (!TitleIsButtonClass(className))
             check.Problem(place,
-                String(u"Button names ") + Quote(name) + u", which is a "
+                String(u"Button names ") + TitleQuoted(name) + u", which is a "
                     + (className.IsEmpty() ? String(u"section without Class") : className) + u", not a button");
     }
 }
@@ -138,7 +114,7 @@ void CheckSimonSays(TitleCheckContext& check, Script& script, const String& sect
 void CheckPadlock(TitleCheckContext& check, Script& script, const String& section)
 {
     std::vector<uint32_t> positions;
-    for (const GameKey& key : KeysNamed(script, section, u"Pad")) {
+    for (const TitleKeyValue& key : KeysNamed(script, section, u"Pad")) {
         TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
         String name;
         uint32_t count = 0;
@@ -146,10 +122,10 @@ void CheckPadlock(TitleCheckContext& check, Script& script, const String& sectio
         NamesASection(check, script, place, name);
         if (count == 0)
             check.Problem(
-                place, String(u"the Pad ") + Quote(name) + u" has no positions (their number follows the name)");
+                place, String(u"the Pad ") + TitleQuoted(name) + u" has no positions (their number follows the name)");
         positions.push_back(count);
     }
-    std::vector<GameKey> codes = KeysNamed(script, section, u"Code");
+    std::vector<TitleKeyValue> codes = KeysNamed(script, section, u"Code");
     if (codes.empty())
         return;
     TitleCheckContext::Place place { &script, section, codes.front().name, 0 };

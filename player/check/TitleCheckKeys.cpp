@@ -1,5 +1,6 @@
 #include "check/TitleCheckKeys.h"
 
+#include "script/FragmentStream.h"
 #include "script/Script.h"
 
 #include <map>
@@ -19,6 +20,18 @@ std::vector<TitleKeyValue> TitleKeysOf(Script& script, const String& section)
         keys.push_back(std::move(value));
     }
     return keys;
+}
+
+String TitleClassOf(Script& script, const String& section)
+{
+    String className;
+    ReadKey(script, section, String(u"Class"), className);
+    return className;
+}
+
+bool TitleIsButtonClass(const String& className)
+{
+    return TitleIsOneOf(className, { u"ButtonControl", u"CheckboxControl" });
 }
 
 } // namespace KOLVO

@@ -24,6 +24,12 @@ struct TitleKeyValue {
 // The keys of a section in file order; none when the section is missing.
 std::vector<TitleKeyValue> TitleKeysOf(Script& script, const String& section);
 
+// The section's "Class"; empty when it has none.
+String TitleClassOf(Script& script, const String& section);
+
+// What a blinking augmentation or a sequence game's "Button" needs.
+bool TitleIsButtonClass(const String& className);
+
 inline String TitleQuoted(const String& text)
 {
     return String(u"\"") + text + u"\"";

@@ -1,5 +1,6 @@
 #include "check/TitleCheckMessages.h"
 
+#include "check/TitleCheckChildren.h"
 #include "check/TitleCheckKeys.h"
 #include "messenger/MessengerFactory.h"
 #include "script/FragmentStream.h"
@@ -11,13 +12,6 @@ namespace KOLVO {
 
 namespace {
 
-String ClassOf(Script& script, const String& section)
-{
-    String className;
-    ReadKey(script, section, String(u"Class"), className);
-    return className;
-}
-
 bool Holds(const std::vector<String>& names, const String& name)
 {
     for (const String& candidate : names)
@@ -26,38 +20,17 @@ bool Holds(const std::vector<String>& names, const String& name)
     return false;
 }
 
-// An object the player makes, and where its section was found.
-struct Made {
-    String name;
-    Script* script { nullptr };
-};
-
-// What a section makes below itself: its controls (an on-message control's
-// sub-controls too) and, beside each, the augmentations the control names.
-std::vector<Made> ChildrenOf(Script& script, const String& section)
+// What a section makes below itself, each control followed by the
+// augmentations made beside it: the names one step of a path can take.
+std::vector<TitleMade> MadeBelow(Script& script, const String& section)
 {
-    std::vector<Made> children;
-    bool panel = ClassOf(script, section) == String(u"OnMessageControl");
-    for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
-        if (!key.name.EqualsNoCase(String(u"Control")) && !(panel && key.name.EqualsNoCase(String(u"SubControl"))))
-            continue;
-        for (const Fragment& value : key.fragments) {
-            String name = value.TextString();
-            if (name.IsEmpty())
-                continue;
-            Script* own = MessengerFactory::DefiningScript(name, &script);
-            children.push_back({ name, own });
-            if (!own)
-                continue;
-            for (const TitleKeyValue& augmentation : TitleKeysOf(*own, name))
-                if (augmentation.name.EqualsNoCase(String(u"Augmentation")))
-                    for (const Fragment& item : augmentation.fragments)
-                        if (!item.IsEmpty())
-                            children.push_back(
-                                { item.TextString(), MessengerFactory::DefiningScript(item.TextString(), own) });
-        }
+    std::vector<TitleMade> made;
+    for (TitleChild& child : TitleChildrenOf(script, section)) {
+        made.push_back(std::move(child.control));
+        for (TitleMade& augmentation : child.augmentations)
+            made.push_back(std::move(augmentation));
     }
-    return children;
+    return made;
 }
 
 class ScreenReach {
@@ -87,18 +60,18 @@ public:
                 return true;
             return parts.size() != 1 || Holds(m_states, parts[0]);
         }
-        std::vector<Made> level;
+        std::vector<TitleMade> level;
         if (target[0] == u'^') {
             parts[0] = parts[0].Substring(1);
             for (const String& name : m_topLevel)
-                level.push_back(
-                    { name, m_viewportScript ? MessengerFactory::DefiningScript(name, m_viewportScript) : nullptr });
+                level.push_back({ name,
+                    m_viewportScript ? MessengerFactory::DefiningScript(name, m_viewportScript) : nullptr, {} });
         } else {
-            level = ChildrenOf(m_script, m_state);
+            level = MadeBelow(m_script, m_state);
         }
         for (size_t i = 0; i < parts.size(); ++i) {
-            const Made* found = nullptr;
-            for (const Made& made : level)
+            const TitleMade* found = nullptr;
+            for (const TitleMade& made : level)
                 if (made.name.EqualsNoCase(parts[i]))
                     found = &made;
             if (!found)
@@ -106,7 +79,7 @@ public:
             if (i + 1 < parts.size()) {
                 if (!found->script)
                     return true;
-                level = ChildrenOf(*found->script, found->name);
+                level = MadeBelow(*found->script, found->name);
             }
         }
         return true;
@@ -168,7 +141,7 @@ void CheckScreenMessages(
     TitleCheckContext& check, Script& graphScript, const String& state, const std::vector<String>& states)
 {
     Script* script = MessengerFactory::DefiningScript(state, &graphScript);
-    if (!script || !script->FindSection(state) || ClassOf(*script, state) != String(u"NavigationState"))
+    if (!script || !script->FindSection(state) || TitleClassOf(*script, state) != String(u"NavigationState"))
         return;
     // The viewport's controls are reached from anywhere as "^Name".
     Script* viewport = check.ViewportScript();

@@ -30,8 +30,7 @@ std::vector<TitleProgressRequest> TitleProgressRequests(Script& graphScript, con
     Script* script = MessengerFactory::DefiningScript(state, &graphScript);
     if (!script || !script->FindSection(state))
         return requests;
-    String className;
-    ReadKey(*script, state, String(u"Class"), className);
+    String className = TitleClassOf(*script, state);
     for (const TitleKeyValue& key : TitleKeysOf(*script, state)) {
         TitleCheckContext::Place place { script, state, key.name, key.occurrence };
         if (className == String(u"NavigationState")) {

@@ -158,8 +158,7 @@ void CheckViewport(TitleCheckContext& check, Script& script, const String& secti
 // included (their names end in the control key's), and the media files.
 void CheckControl(TitleCheckContext& check, Script& script, const String& section)
 {
-    String className;
-    ReadKey(script, section, String(u"Class"), className);
+    String className = TitleClassOf(script, section);
     for (const TitleKeyValue& key : TitleKeysOf(script, section)) {
         TitleCheckContext::Place place { &script, section, key.name, key.occurrence };
         if (key.fragments.empty())

@@ -36,8 +36,7 @@ int32_t ImmediateProgress(Script& graphScript, const String& state)
     Script* script = MessengerFactory::DefiningScript(state, &graphScript);
     if (!script || !script->FindSection(state))
         return -1;
-    String className;
-    ReadKey(*script, state, String(u"Class"), className);
+    String className = TitleClassOf(*script, state);
     if (className == String(u"FullscreenMovieState")) {
         for (const TitleKeyValue& key : TitleKeysOf(*script, state))
             if (key.name.EqualsNoCase(String(u"Movie")) || key.name.EqualsNoCase(String(u"Sound")))
