@@ -145,24 +145,15 @@ void TitleCheck::CheckValues(Loaded& loaded)
     }
 }
 
-Script* TitleCheck::Load(const Path& path, const Place* from)
+Script* TitleCheck::Load(const Path& path)
 {
     auto loaded = std::make_unique<Loaded>();
     loaded->script = std::make_unique<Script>();
     loaded->file = NativeName(path);
     // Values are parsed key by key below, so that every bad one is listed.
     if (!loaded->script->Load(path, false)) {
-        TitleProblem problem;
-        problem.file = loaded->file.ToUtf8();
-        problem.line = loaded->script->FailedLine();
-        problem.text = path.IsFile() ? "a comment is not closed" : "the file cannot be read";
-        if (!path.IsFile() && from) {
-            problem = TitleProblem();
-            Place place = *from;
-            Problem(place, String(u"names ") + TitleQuoted(loaded->file) + u", which cannot be read");
-            return nullptr;
-        }
-        m_problems.push_back(problem);
+        m_problems.push_back({ loaded->file.ToUtf8(), loaded->script->FailedLine(),
+            path.IsFile() ? "a comment is not closed" : "the file cannot be read" });
         return nullptr;
     }
     if (RefPointer<File> file = path.OpenFile(kOpenRead | kOpenShareRead, false)) {
@@ -198,7 +189,7 @@ Script* TitleCheck::GetScript(const Fragment& reference)
     for (const auto& loaded : m_scripts)
         if (loaded->script->GetPath().FullText(true).EqualsNoCase(full))
             return loaded->script.get();
-    return Load(path, nullptr);
+    return Load(path);
 }
 
 // A folder the play drops for good, named where it is written. When its
@@ -233,10 +224,9 @@ Path* TitleCheck::GetGroupRoot(const String& group)
     return nullptr;
 }
 
-Script* TitleCheck::Defining(const String& name, Script* script, const Place& from)
+Script* TitleCheck::Defining(const String& name, Script* script)
 {
     std::vector<Script*> visited;
-    uint32_t hops = 0;
     while (script) {
         BasicArray<Fragment>* defined = nullptr;
         if (!script->GetKey(name, String(u"Defined"), defined))
@@ -257,15 +247,14 @@ Script* TitleCheck::Defining(const String& name, Script* script, const Place& fr
         Script* next = GetScript(defined->front());
         if (!next)
             return nullptr;
-        for (Script* earlier : visited) {
-            if (earlier == next || ++hops > 64) {
-                Problem(place, String(u"Defined leads round in a circle back to ") + TitleQuoted(Find(next)->file));
-                return nullptr;
-            }
+        // However long, a chain that never comes back is followed, as the
+        // player follows it.
+        if (std::find(visited.begin(), visited.end(), next) != visited.end()) {
+            Problem(place, String(u"Defined leads round in a circle back to ") + TitleQuoted(Find(next)->file));
+            return nullptr;
         }
         script = next;
     }
-    (void)from;
     return nullptr;
 }
 
@@ -287,7 +276,7 @@ void TitleCheck::Follow(const String& name, const Place& from, Expect expect)
 
 void TitleCheck::CheckObject(const Pending& pending)
 {
-    Script* script = Defining(pending.name, pending.from.script, pending.from);
+    Script* script = Defining(pending.name, pending.from.script);
     if (!script)
         return;
     const Loaded* loaded = Find(script);
@@ -454,7 +443,7 @@ bool TitleCheck::CheckApp()
         Problem(app, String(u"the section [App] has no Fonts, which the viewport needs"));
     } else {
         m_fontCacheName = fonts;
-        m_fontScript = Defining(fonts, m_start, at(u"Fonts"));
+        m_fontScript = Defining(fonts, m_start);
         Follow(fonts, at(u"Fonts"), Expect::FontCache);
     }
 
@@ -515,7 +504,7 @@ bool TitleCheck::Check(const String& startArgument)
     }
     m_primaryRoot = std::make_unique<Path>(path);
     m_primaryRoot->Up();
-    m_start = Load(path, nullptr);
+    m_start = Load(path);
     if (!m_start)
         return false;
     bool app = CheckApp();
@@ -527,8 +516,8 @@ bool TitleCheck::Check(const String& startArgument)
     if (app)
         Follow(m_graphName, m_graphPlace, Expect::StateGraph);
     while (!m_pending.empty()) {
-        Pending next = m_pending.front();
-        m_pending.erase(m_pending.begin());
+        Pending next = std::move(m_pending.front());
+        m_pending.pop_front();
         CheckObject(next);
     }
     TitleTextCheck(*this, *this, m_searchEntries, m_localeEntries).Run(m_texts);

@@ -12,6 +12,7 @@
 #include "storage/Path.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,10 +83,10 @@ private:
         Expect expect;
     };
 
-    Script* Load(const Path& path, const Place* from);
+    Script* Load(const Path& path);
     // The defining script and section of an object, following "Defined";
     // null (with the problem noted) when there is none.
-    Script* Defining(const String& name, Script* script, const Place& from);
+    Script* Defining(const String& name, Script* script);
     void Note(const Place& place, const String& text, bool warning);
     void CheckSearchFolder(const String& folder, const String& group, const Place& place, const String& key);
     void CheckValues(Loaded& loaded);
@@ -110,7 +111,7 @@ private:
     std::vector<Fragment> m_searchEntries;
     std::vector<Fragment> m_localeEntries;
     std::vector<TitleTextUse> m_texts;
-    std::vector<Pending> m_pending;
+    std::deque<Pending> m_pending;
     BasicSet<String> m_visited;
     std::vector<TitleProblem> m_problems;
     ScriptContext* m_previousContext;

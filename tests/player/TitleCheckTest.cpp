@@ -63,6 +63,15 @@ TEST(TitleCheck, CleanTitlesHaveNoProblems)
                           { "Scripts/A.ini", "[A]\nClass = NavigationState\nOpenAction = Progress\n" } })
                     .empty());
 
+    // A long chain of Defined that never comes back is no circle.
+    std::map<std::string, std::string> chain { { "Start.ini",
+        std::string(kApp) + "[Main]\nClass = StateGraph\nStartState = A\n[A]\nDefined = A1.ini\n" } };
+    for (int hop = 1; hop < 16; ++hop)
+        chain["Scripts/A" + std::to_string(hop) + ".ini"] = "[A]\nDefined = A" + std::to_string(hop + 1) + ".ini\n";
+    chain["Scripts/A16.ini"] = "[A]\nClass = State\n";
+    for (const std::string& problem : Check(chain))
+        ADD_FAILURE() << problem;
+
     TitleCheck check;
     EXPECT_TRUE(check.Check(String::FromUtf8(SourcePath("tests/titles/Flow/Start.ini"))));
     for (const TitleProblem& problem : check.Problems())
