@@ -174,6 +174,14 @@ bool DefaultSearchPath::Probe(SearchPathRecord& record, const String& name, Path
     return directory->IsChildFile(last);
 }
 
+Fragment DefaultSearchPath::LanguageFolder(const Fragment& entry, const String& language)
+{
+    Fragment folder = entry;
+    if (!folder.IsEmpty() && !language.IsEmpty())
+        folder.SetText(SubString(folder.TextString() + u"/" + language), folder.IsQuoted());
+    return folder;
+}
+
 bool DefaultSearchPath::Find(const String& name, Path& result)
 {
     ObjectLock guard(*this);

@@ -70,6 +70,9 @@ public:
     // folder goes to the front of its group. False without a child, for an
     // unknown group, or for a folder the group already holds.
     virtual bool AddPath(const Fragment& entry);
+    // A "Locale" entry as it is added for the language: its folder with the
+    // language's folder below it; the entry itself without a language.
+    static Fragment LanguageFolder(const Fragment& entry, const String& language);
     virtual bool RemovePath(const Fragment& entry);
 
     void SetRootSource(RootSource* roots);

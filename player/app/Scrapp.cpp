@@ -252,9 +252,7 @@ bool Scrapp::SelectLanguage()
     m_userSettings.GetValue(String(), String(u"Language"), language);
     TextEncoding::Instance().SetLanguage(language);
     for (const Fragment& entry : *locale) {
-        Fragment folder = entry;
-        if (!folder.IsEmpty() && !language.IsEmpty())
-            folder.SetText(SubString(folder.TextString() + u"/" + language), folder.IsQuoted());
+        Fragment folder = DefaultSearchPath::LanguageFolder(entry, language);
         String group = folder.HasChildren() ? folder.Children().front().TextString() : String();
         if (!m_defaultSearchPath->AddPath(folder)) {
             ReportScrappError(kScrappErrorLocale,

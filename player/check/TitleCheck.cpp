@@ -423,9 +423,7 @@ bool TitleCheck::CheckApp()
         }
         m_localeEntries.assign(locale->begin(), locale->end());
         for (const Fragment& entry : *locale) {
-            Fragment folder = entry;
-            if (!folder.IsEmpty() && !language.IsEmpty())
-                folder.SetText(SubString(folder.TextString() + u"/" + language), folder.IsQuoted());
+            Fragment folder = DefaultSearchPath::LanguageFolder(entry, language);
             String group = folder.HasChildren() ? folder.Children().front().TextString() : String();
             if (!m_searchPath->AddPath(folder))
                 Problem(at(u"Locale"),

@@ -61,11 +61,8 @@ RefPointer<DefaultSearchPath> TitleTextCheck::SearchPathFor(const String& langua
     RefPointer<DefaultSearchPath> path(new DefaultSearchPath(&m_roots));
     for (const Fragment& entry : m_searchPath)
         path->AddPath(entry);
-    for (Fragment folder : m_locale) {
-        if (!folder.IsEmpty() && !language.IsEmpty())
-            folder.SetText(SubString(folder.TextString() + u"/" + language), folder.IsQuoted());
-        path->AddPath(folder);
-    }
+    for (const Fragment& entry : m_locale)
+        path->AddPath(DefaultSearchPath::LanguageFolder(entry, language));
     return path;
 }
 
