@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/Platform.h"
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -36,22 +35,16 @@ TraceLog& Log()
     return log;
 }
 
-// The mode as callers test it, without the log's lock.
-std::atomic<uint32_t> g_mode { 0 };
-
 } // namespace
+
+std::atomic<uint32_t> TraceDetail::g_mode { 0 };
 
 void SetTraceMode(uint32_t mode)
 {
     TraceLog& log = Log();
     std::lock_guard<std::recursive_mutex> guard(log.mutex);
     log.mode = mode;
-    g_mode.store(mode, std::memory_order_relaxed);
-}
-
-bool Tracing()
-{
-    return g_mode.load(std::memory_order_relaxed) != 0;
+    TraceDetail::g_mode.store(mode, std::memory_order_relaxed);
 }
 
 uint32_t GetTraceMode()

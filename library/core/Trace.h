@@ -2,6 +2,7 @@
 
 #include "core/String.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace KOLVO {
@@ -16,9 +17,17 @@ enum TraceMode : uint32_t {
 
 void SetTraceMode(uint32_t mode);
 uint32_t GetTraceMode();
+namespace TraceDetail {
+// The mode as Tracing reads it, without the log's lock.
+extern std::atomic<uint32_t> g_mode;
+} // namespace TraceDetail
+
 // Whether any trace output is on: the one test that callers with a line
-// to build make first, so that tracing costs nothing while it is off.
-bool Tracing();
+// to build make first, so that tracing costs one load while it is off.
+inline bool Tracing()
+{
+    return TraceDetail::g_mode.load(std::memory_order_relaxed) != 0;
+}
 // Writes "Elapsed(<ms>) <text>" where the milliseconds exclude the time spent
 // in earlier trace writes; lines end in CR LF.
 void Trace(const String& text);
