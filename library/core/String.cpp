@@ -728,14 +728,6 @@ std::string String::ToUtf8() const
     return out;
 }
 
-std::string String::ToLowBytes() const
-{
-    std::string out(Length(), '\0');
-    for (uint32_t i = 0; i < Length(); ++i)
-        out[i] = char(m_text[i] & 0xFF);
-    return out;
-}
-
 String operator+(const String& a, const String& b)
 {
     String result(a);

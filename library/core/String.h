@@ -109,8 +109,6 @@ public:
     // UTF-8 at the platform boundary (file names, messages on the terminal).
     static String FromUtf8(std::string_view text);
     std::string ToUtf8() const;
-    // The low byte of every unit, as the original narrowed trace text.
-    std::string ToLowBytes() const;
 
     bool operator==(const String& other) const { return Compare(other) == 0; }
     bool operator!=(const String& other) const { return Compare(other) != 0; }

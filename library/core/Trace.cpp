@@ -77,7 +77,10 @@ void Trace(const String& text)
     line.AppendUInt64(uint32_t(now - log.start - log.spent));
     line.Append(") ");
     line.Append(text);
-    std::string bytes = line.ToLowBytes();
+    // UTF-8, as the terminal and every text tool here read it: the low byte
+    // of each character made other letters of most names, and control
+    // bytes (U+011B, a Czech letter, became an escape) of some.
+    std::string bytes = line.ToUtf8();
     if (log.mode & kTraceDebugger) {
         Platform::DebugOutput(bytes);
         Platform::DebugOutput("\r\n");

@@ -28,8 +28,8 @@ inline bool Tracing()
 {
     return TraceDetail::g_mode.load(std::memory_order_relaxed) != 0;
 }
-// Writes "Elapsed(<ms>) <text>" where the milliseconds exclude the time spent
-// in earlier trace writes; lines end in CR LF.
+// Writes "Elapsed(<ms>) <text>" in UTF-8, where the milliseconds exclude the
+// time spent in earlier trace writes; lines end in CR LF.
 void Trace(const String& text);
 // The path of the trace file (native), empty when the folder is unknown.
 std::string TraceFilePath();

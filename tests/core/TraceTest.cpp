@@ -44,8 +44,10 @@ TEST_F(TraceTest, LinesCarryElapsedTimeAndEndInCrLf)
     clock.Advance(1500);
     Trace(String("first"));
     clock.Advance(20);
-    Trace(String(u"second \u0141")); // narrowed to the low byte: 0x41
-    EXPECT_EQ(Testing::ReadText(TraceFile()), "Elapsed(1500) first\r\nElapsed(1520) second A\r\n");
+    // Names are written in UTF-8: the low byte of these letters would be
+    // "A" and an escape.
+    Trace(String(u"second \u0141\u011B"));
+    EXPECT_EQ(Testing::ReadText(TraceFile()), "Elapsed(1500) first\r\nElapsed(1520) second \xC5\x81\xC4\x9B\r\n");
 }
 
 TEST_F(TraceTest, MissingFolderIsRetriedAtEveryLine)
