@@ -191,8 +191,9 @@ bool DefaultSearchPath::Find(const String& name, Path& result)
             if (cached == folder.foundFiles.end())
                 continue;
             result = cached->second;
+            // The trace told where it came from when it was looked for.
             if (StillThere(result))
-                return TraceFound(name, group.name, folder.text, result);
+                return true;
             folder.foundFiles.erase(cached);
         }
     }

@@ -380,9 +380,11 @@ TEST_F(PlayerProgramTest, TraceLogsFilesStatesMessagesAndErrors)
     std::string start = Title("[App]\nProductName = " + product
         + "\nSearchPath = Data(Primary)\nFonts = Fonts\nGraph = Main\n"
           "[Main]\nClass = StateGraph\nStartState = First\nState = Second\nAction = First, 0, Second\n"
-          "[First]\nClass = NavigationState\nControl = Label\nOpenAction = Message(Label(Text(Hello))), Progress\n"
+          "[First]\nClass = NavigationState\nControl = Label, Again\nOpenAction = Message(Label(Text(Hello))), "
+          "Progress\n"
           "[Second]\nClass = NavigationState\nOpenAction = Progress(7)\n"
           "[Label]\nClass = Control\nSize = 60, 20\nText = Greeting(Words.loc)\n"
+          "[Again]\nClass = Control\nSize = 60, 20\nText = Greeting(Words.loc)\n"
         + kScreen);
     WriteFile(title / "Data/Words.loc", std::string("2\0Greeting\0Hello\0", 17));
     Outcome run = Play("--trace " + start);
@@ -408,6 +410,9 @@ TEST_F(PlayerProgramTest, TraceLogsFilesStatesMessagesAndErrors)
         EXPECT_NE(run.err.find(") " + line + "\r\n"), std::string::npos) << line << "\n" << run.err;
         EXPECT_NE(file.find(") " + line + "\r\n"), std::string::npos) << line << "\n" << file;
     }
+    // A file is told where it came from when it is looked for, not again
+    // for each later use of the same answer.
+    EXPECT_EQ(file.find(lines[0]), file.rfind(lines[0])) << file;
     // Every trace line starts with its time on the run's clock, which the
     // fixed clock makes the frame's; the last line is the failure.
     EXPECT_EQ(file.rfind("Elapsed(0) ", 0), 0u) << file;
