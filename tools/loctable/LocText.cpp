@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace KOLVO::Loc {
@@ -20,24 +21,23 @@ std::string Hex(unsigned char byte)
     return buffer;
 }
 
+// The characters written as a backslash and a letter, for both directions.
+struct NamedEscape {
+    char byte;
+    char letter;
+};
+constexpr NamedEscape kNamedEscapes[] = { { '\\', '\\' }, { '\t', 't' }, { '\n', 'n' }, { '\r', 'r' } };
+
 // One ASCII byte as the text form writes it; controls and bytes above 127
 // are raw bytes.
 std::string EscapeByte(unsigned char byte)
 {
-    switch (byte) {
-    case '\\':
-        return "\\\\";
-    case '\t':
-        return "\\t";
-    case '\n':
-        return "\\n";
-    case '\r':
-        return "\\r";
-    default:
-        if (byte < 0x20 || byte >= 0x7F)
-            return Hex(byte);
-        return std::string(1, char(byte));
-    }
+    for (const NamedEscape& named : kNamedEscapes)
+        if (byte == static_cast<unsigned char>(named.byte))
+            return std::string { '\\', named.letter };
+    if (byte < 0x20 || byte >= 0x7F)
+        return Hex(byte);
+    return std::string(1, char(byte));
 }
 
 std::string EscapeBytes(const std::string& bytes)
@@ -175,19 +175,13 @@ bool Unescape(const std::string& text, std::vector<Piece>& pieces, std::string& 
             problem = "a backslash ends the line; write \\\\ for a backslash";
             return false;
         }
+        const NamedEscape* named = std::find_if(std::begin(kNamedEscapes), std::end(kNamedEscapes),
+            [&](const NamedEscape& escape) { return escape.letter == text[at]; });
+        if (named != std::end(kNamedEscapes)) {
+            add(false, std::string(1, named->byte));
+            continue;
+        }
         switch (text[at]) {
-        case '\\':
-            add(false, "\\");
-            break;
-        case 't':
-            add(false, "\t");
-            break;
-        case 'n':
-            add(false, "\n");
-            break;
-        case 'r':
-            add(false, "\r");
-            break;
         case '#':
             add(false, "#");
             break;
