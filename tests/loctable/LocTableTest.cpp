@@ -81,13 +81,7 @@ std::vector<std::pair<std::string, std::string>> ToolView(const std::string& byt
 
 class LocTableProgram : public ::testing::Test {
 protected:
-    int Run(const std::string& arguments)
-    {
-        std::string command
-            = BinaryPath("bin/loctable") + " " + arguments + " >" + (folder / "out.txt") + " 2>" + (folder / "err.txt");
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Run(const std::string& arguments) { return RunProgram("bin/loctable", arguments, folder.Path()); }
     std::string Output() { return ReadText(folder / "out.txt"); }
     std::string Errors() { return ReadText(folder / "err.txt"); }
     std::string Quoted(const std::string& path) { return "'" + path + "'"; }

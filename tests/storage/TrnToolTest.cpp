@@ -17,13 +17,7 @@ namespace fs = std::filesystem;
 class TrnToolTest : public ::testing::Test {
 protected:
     // Runs trn with the arguments; standard error goes to Errors().
-    int Trn(const std::string& arguments)
-    {
-        std::string command
-            = BinaryPath("bin/trn") + " " + arguments + " >" + (folder / "out.txt") + " 2>" + (folder / "err.txt");
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Trn(const std::string& arguments) { return RunProgram("bin/trn", arguments, folder.Path()); }
     std::string Errors() { return ReadText(folder / "err.txt"); }
     std::string Output() { return ReadText(folder / "out.txt"); }
     std::string Quoted(const std::string& name) { return "'" + (folder / name) + "'"; }

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,6 +87,14 @@ void WriteFile(const std::string& path, const std::string& text)
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     WriteFile(path, bytes.data(), bytes.size());
+}
+
+int RunProgram(const std::string& program, const std::string& arguments, const std::string& folder)
+{
+    std::string command
+        = BinaryPath(program) + " " + arguments + " >'" + folder + "/out.txt' 2>'" + folder + "/err.txt'";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string SmallPictureFile()

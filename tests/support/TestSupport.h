@@ -26,6 +26,11 @@ std::string SourcePath(const std::string& relative);
 // An absolute path below the build tree.
 std::string BinaryPath(const std::string& relative);
 
+// Runs a program of the build (such as "bin/trn") with the arguments, as
+// a shell reads them, writing its standard output and error to "out.txt"
+// and "err.txt" in the folder. Its exit status; -1 when it did not exit.
+int RunProgram(const std::string& program, const std::string& arguments, const std::string& folder);
+
 // A 1 x 1 BMP that loads, for titles whose pictures only need to be there.
 std::string SmallPictureFile();
 
