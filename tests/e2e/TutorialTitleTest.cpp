@@ -91,3 +91,35 @@ TEST(TutorialTitle, ItsTablesAreMadeItChecksCleanAndItPlaysToItsEnd)
     }
     EXPECT_TRUE(welcome[""].rgb != welcome["DA"].rgb) << "the Danish texts are not shown";
 }
+
+// A title written from the reference alone: the checkbox's state is read
+// back from the user's settings at the next run (with a Get action, since
+// the first run has no setting yet), the timer ticks once started, and the
+// inner graph's end ends the title.
+TEST(TutorialTitle, ATitleFromTheReferenceKeepsItsCheckboxAcrossRuns)
+{
+    TempFolder scratch;
+    std::string title = scratch / "Remembered";
+    fs::copy(SourcePath("tests/titles/Remembered"), title, fs::copy_options::recursive);
+    fs::create_directories(title + "/data");
+    fs::copy_file(TitleFolder() + "/data/Pointer.bmp", title + "/data/Pointer.bmp");
+    fs::copy_file(SourcePath("tests/media/fixtures/pcm16.wav"), title + "/data/Beep.wav");
+    std::string start = title + "/Start.ini";
+    ProgramRun check = RunProgram("player", { "--check", start }, scratch.Path());
+    EXPECT_EQ(check.output, start + ": no problems found\n");
+
+    std::string data = scratch / "data";
+    std::string user = data + "/KOLVO Company/Remembered/UserData.ini";
+    // The same click checks the box on the first run and, the box being
+    // checked from the setting, unchecks it on the second.
+    for (const char* kept : { "Music=1", "Music=0" }) {
+        SCOPED_TRACE(kept);
+        std::vector<std::string> arguments = HeadlessOptions(data);
+        arguments.insert(arguments.end(), { "--trace", "--frames", "1000", "--input", title + "/input.txt", start });
+        ProgramRun play = RunProgram("player", arguments, scratch.Path());
+        EXPECT_EQ(play.status, 0) << play.output;
+        EXPECT_NE(play.output.find("Message from \"Clock\" to \"Waiting\": Tick"), std::string::npos) << play.output;
+        EXPECT_NE(play.output.find("Enter the state \"Done\""), std::string::npos) << play.output;
+        EXPECT_NE(ReadText(user).find(std::string("[Prefs]\r\n") + kept), std::string::npos) << ReadText(user);
+    }
+}
