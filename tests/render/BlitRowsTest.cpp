@@ -163,6 +163,11 @@ TEST_P(BlitRowsPath, WholeBlitsStretchedOrNotMatchThePlainBlitter)
         { "stretched by an odd factor", { 5, 1, 62, 47 }, { 0, 0, 23, 19 } },
         { "shrunk", { 2, 2, 19, 11 }, { 0, 0, 41, 30 } },
         { "one pixel", { 7, 7, 8, 8 }, { 2, 3, 3, 4 } },
+        // Rects that end at the last pixel of the last row: nothing may be
+        // read or written past the buffers' ends.
+        { "same size, at the far edges", { 27, 21, 64, 48 }, { 27, 21, 64, 48 } },
+        { "stretched from the far edges", { 1, 5, 64, 48 }, { 51, 40, 64, 48 } },
+        { "whole", { 0, 0, 64, 48 }, { 0, 0, 64, 48 } },
     };
     constexpr int32_t kWidth = 64, kHeight = 48;
     std::vector<uint32_t> argb = Sources(size_t(kWidth) * kHeight, 7);
@@ -172,12 +177,18 @@ TEST_P(BlitRowsPath, WholeBlitsStretchedOrNotMatchThePlainBlitter)
     source.height = kHeight;
     source.pitch = kWidth * 4;
     source.format = kPixelFormatARGB8888;
+    // Rows that run up in memory, as a picture stored bottom-up gives them.
+    auto upward = [](BitmapInfo info) {
+        info.pixels += ptrdiff_t(info.height - 1) * info.pitch;
+        info.pitch = -info.pitch;
+        return info;
+    };
     for (uint32_t format : { kPixelFormatRGB565, kPixelFormatXRGB8888 }) {
         bool wide = format == kPixelFormatXRGB8888;
         int32_t bytes = wide ? 4 : 2;
         // A source in the screen format for the copies, its key pixels
         // where the ARGB source has alpha 0.
-        std::vector<uint8_t> same(size_t(kWidth) * kHeight * 4);
+        std::vector<uint8_t> same(size_t(kWidth) * kHeight * size_t(bytes));
         uint32_t key = wide ? 0x00FF00FF : 0xF81F;
         for (size_t i = 0; i < argb.size(); ++i) {
             uint32_t value = argb[i] >> 24 ? argb[i] & 0x00FFFFFF : key;
@@ -190,25 +201,30 @@ TEST_P(BlitRowsPath, WholeBlitsStretchedOrNotMatchThePlainBlitter)
         copied.pitch = kWidth * bytes;
         copied.format = format;
         for (const Case& c : cases)
-            for (int operation = 0; operation < 4; ++operation) {
-                SCOPED_TRACE(
-                    testing::Message() << c.name << ", " << (wide ? "32" : "16") << " bits, operation " << operation);
-                auto run = [&](SimdPath path) {
-                    std::vector<uint8_t> screen(size_t(kWidth) * kHeight * size_t(bytes));
-                    for (size_t i = 0; i < screen.size(); ++i)
-                        screen[i] = uint8_t(i * 37 + i / 7);
-                    BitmapInfo target = copied;
-                    target.pixels = screen.data();
-                    EXPECT_TRUE(SoftwareBlitter::UsePath(path));
-                    bool done = operation == 0 ? SoftwareBlitter::Blend(target, c.dest, source, c.src)
-                        : operation == 1       ? SoftwareBlitter::Copy(target, c.dest, copied, c.src, &key)
-                        : operation == 2       ? SoftwareBlitter::Copy(target, c.dest, copied, c.src, nullptr)
-                                               : SoftwareBlitter::Fill(target, c.dest, 0x00123456);
-                    EXPECT_TRUE(done);
-                    return screen;
-                };
-                EXPECT_EQ(run(GetParam()), run(SimdPath::Plain));
-            }
+            for (bool up : { false, true })
+                for (int operation = 0; operation < 4; ++operation) {
+                    SCOPED_TRACE(testing::Message() << c.name << ", " << (wide ? "32" : "16") << " bits, "
+                                                    << (up ? "rows upward, " : "") << "operation " << operation);
+                    auto run = [&](SimdPath path) {
+                        std::vector<uint8_t> screen(size_t(kWidth) * kHeight * size_t(bytes));
+                        for (size_t i = 0; i < screen.size(); ++i)
+                            screen[i] = uint8_t(i * 37 + i / 7);
+                        BitmapInfo target = copied;
+                        target.pixels = screen.data();
+                        BitmapInfo from = up ? upward(source) : source;
+                        BitmapInfo same = up ? upward(copied) : copied;
+                        if (up)
+                            target = upward(target);
+                        EXPECT_TRUE(SoftwareBlitter::UsePath(path));
+                        bool done = operation == 0 ? SoftwareBlitter::Blend(target, c.dest, from, c.src)
+                            : operation == 1       ? SoftwareBlitter::Copy(target, c.dest, same, c.src, &key)
+                            : operation == 2       ? SoftwareBlitter::Copy(target, c.dest, same, c.src, nullptr)
+                                                   : SoftwareBlitter::Fill(target, c.dest, 0x00123456);
+                        EXPECT_TRUE(done);
+                        return screen;
+                    };
+                    EXPECT_EQ(run(GetParam()), run(SimdPath::Plain));
+                }
     }
 }
 
