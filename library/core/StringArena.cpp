@@ -49,6 +49,7 @@ void* StringArena::Allocate(size_t bytes)
         if (!chunk)
             throw std::bad_alloc();
         m_chunks.push_back(chunk);
+        m_reserved += size;
         m_next = chunk;
         m_left = size;
     }

@@ -28,6 +28,8 @@ public:
     // Room for one object of the size, aligned for any type; the caller
     // constructs and destroys what it puts there.
     void* Allocate(size_t bytes);
+    // The bytes of storage the arena holds, used or not.
+    size_t Reserved() const { return m_reserved; }
 
     StringArena(const StringArena&) = delete;
     StringArena& operator=(const StringArena&) = delete;
@@ -40,6 +42,7 @@ private:
     char* m_next { nullptr };
     size_t m_left { 0 };
     size_t m_chunkSize { 16 * 1024 };
+    size_t m_reserved { 0 };
     uint32_t m_holds { 1 };
 };
 

@@ -309,7 +309,8 @@ bool Script::ParseKey(Key& key)
 {
     if (!key.fragments.empty() || key.value.IsEmpty())
         return true;
-    FragmentArena::Scope scope(m_arena);
+    // On the heap: the arena gives nothing back before the script goes, and
+    // a value that fails is parsed again at every lookup.
     return ParseFragments(key.value, key.fragments);
 }
 

@@ -75,3 +75,20 @@ TEST(ScriptArena, KeysAddedAfterLoadingAndLazyParsing)
     EXPECT_EQ(added->FindKeys(String(u"key")).second - added->FindKeys(String(u"key")).first, 20);
     EXPECT_EQ(script.AddSection(String(u"ADDED")), nullptr);
 }
+
+TEST(ScriptArena, LookupsOfAValueThatFailsToParseDoNotGrowTheArena)
+{
+    // Settings files are parsed key by key when read; a bad value fails each
+    // lookup, after the lists before the error were made.
+    Script script;
+    ASSERT_TRUE(script.LoadFromText(String(u"[S]\nb = A(B(C)), D(E), bad\\q\nc = F(G)\n"), false));
+    BasicArray<Fragment>* parsed = nullptr;
+    EXPECT_FALSE(script.GetKey(String(u"S"), String(u"b"), parsed));
+    ASSERT_TRUE(script.GetKey(String(u"S"), String(u"c"), parsed));
+    const size_t reserved = script.Arena().Reserved();
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_FALSE(script.GetKey(String(u"S"), String(u"b"), parsed));
+    EXPECT_EQ(script.Arena().Reserved(), reserved);
+    ASSERT_TRUE(script.GetKey(String(u"S"), String(u"c"), parsed));
+    EXPECT_EQ(Written(*parsed), "F(G)");
+}
