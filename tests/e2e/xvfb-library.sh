@@ -84,12 +84,18 @@ shot="$work/played.png"
   --screenshot "$shot" >"$work/library.log" 2>&1 &
 library_pid=$!
 xvfb_keep $library_pid
-# Keys go to the library's window once it shows (again).
+# Keys go to the library's window once it shows (again). A window found may
+# be gone by the time the keys are sent (the toolkit can replace the one it
+# first made), and xdotool then ends on the X error: the window is looked
+# for again.
 press() {
   local window
-  window=$(xvfb_window "$library_pid" --name "KOLVO titles") || fail "no library window to press $* in"
-  sleep 0.5
-  xdotool windowactivate --sync "$window" key "$@"
+  for _ in $(seq 5); do
+    window=$(xvfb_window "$library_pid" --name "KOLVO titles") || fail "no library window to press $* in"
+    sleep 0.5
+    xdotool windowactivate --sync "$window" key "$@" 2>>"$work/xdotool.log" && return 0
+  done
+  fail "the keys $* could not be sent to the library window"
 }
 # Waits for a file to be written.
 written() { # FILE what
