@@ -109,7 +109,8 @@ TEST_P(BlitRowsPath, RowsMatchThePlainLoopsAtEveryLengthAndOffset)
             rows->key32(got32.data() + offset, in, count, 0x00FF00FF, 0x00FFFFFF);
             EXPECT_EQ(got32, expect32) << "keyed copy, 32 bits";
 
-            std::vector<uint8_t> bytes(size * 3);
+            // Exactly the row's bytes: the wide loads read more than they use.
+            std::vector<uint8_t> bytes(size_t(offset) + 3 * size_t(count));
             for (size_t i = 0; i < bytes.size(); ++i)
                 bytes[i] = uint8_t(sources[i / 3] >> (8 * (i % 3)));
             plain.rgb24To32(expect32.data() + offset, bytes.data() + offset, count);
