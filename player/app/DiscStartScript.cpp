@@ -18,11 +18,16 @@ String Slashed(String text)
     return text;
 }
 
-// The file a name gives below the root, when it is one.
+// The file a name gives below the root, when it is one. A name climbing
+// out of the root would reach the folder holding the image or disc.
 bool FileBelow(Directory& root, const String& name, Path& found)
 {
+    BasicArray<String> names = Directory::SplitPath(name);
+    Directory::Normalize(names);
+    if (names.empty() || names.front() == String(u".."))
+        return false;
     Path path(&root, String());
-    if (name.IsEmpty() || !path.Navigate(name) || !path.IsFile())
+    if (!path.Navigate(name) || !path.IsFile())
         return false;
     found = path;
     return true;
