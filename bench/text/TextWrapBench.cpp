@@ -7,8 +7,8 @@
 //   bench_text_wrap [ROUNDS]
 #include "codecs/PixelFormat.h"
 #include "core/ObjectFactory.h"
+#include "fonts/FontconfigFontMatch.h"
 #include "render/Font.h"
-#include "render/FontconfigFontMatch.h"
 #include "render/FreeTypeFontFactory.h"
 
 #include <SDL.h>

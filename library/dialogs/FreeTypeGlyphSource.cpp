@@ -1,6 +1,7 @@
 #include "dialogs/FreeTypeGlyphSource.h"
 
-#include <fontconfig/fontconfig.h>
+#include "fonts/FontconfigFontMatch.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -26,45 +27,16 @@ struct FreeTypeGlyphSource::Face {
     }
 };
 
-namespace {
-
-// The file and face index fontconfig picks for the families.
-bool MatchFont(const std::string& families, std::string& path, int& index)
-{
-    if (!FcInit())
-        return false;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(families.c_str()));
-    if (!pattern)
-        return false;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
-        return false;
-    FcChar8* file = nullptr;
-    bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
-    if (found) {
-        path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
-            index = 0;
-    }
-    FcPatternDestroy(match);
-    return found;
-}
-
-} // namespace
-
 std::unique_ptr<FreeTypeGlyphSource> FreeTypeGlyphSource::Create(const std::string& families, int pixelSize)
 {
     auto face = std::make_unique<Face>();
-    int index = 0;
-    if (!MatchFont(families, face->path, index))
+    FontFileMatch match;
+    if (!MatchFontName(families, match))
         return nullptr;
+    face->path = match.file;
     if (FT_Init_FreeType(&face->library) != 0)
         return nullptr;
-    if (FT_New_Face(face->library, face->path.c_str(), index, &face->face) != 0) {
+    if (FT_New_Face(face->library, face->path.c_str(), match.index, &face->face) != 0) {
         face->face = nullptr;
         return nullptr;
     }

@@ -1,4 +1,4 @@
-#include "render/FontconfigFontMatch.h"
+#include "fonts/FontconfigFontMatch.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -14,6 +14,52 @@ std::mutex& MatchLock()
 {
     static std::mutex lock;
     return lock;
+}
+
+// Takes the pattern; the caller holds the lock.
+bool MatchPattern(FcPattern* pattern, bool bold, bool italic, FontFileMatch& out)
+{
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return false;
+    FcChar8* file = nullptr;
+    bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    if (found) {
+        out.file = reinterpret_cast<const char*>(file);
+        int index = 0;
+        out.index = FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
+        FcBool embolden = FcFalse;
+        bool configured = FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch;
+        out.embolden = configured && embolden;
+        int weight = FC_WEIGHT_REGULAR;
+        if (!configured && bold && FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch
+            && weight <= FC_WEIGHT_MEDIUM)
+            out.embolden = true;
+        FcMatrix* matrix = nullptr;
+        out.transformed = false;
+        out.xx = out.yy = 1;
+        out.xy = out.yx = 0;
+        if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix
+            && (matrix->xx != 1 || matrix->xy != 0 || matrix->yx != 0 || matrix->yy != 1)) {
+            out.transformed = true;
+            out.xx = matrix->xx;
+            out.xy = matrix->xy;
+            out.yx = matrix->yx;
+            out.yy = matrix->yy;
+        }
+        int slant = FC_SLANT_ROMAN;
+        if (!out.transformed && italic && FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch
+            && slant == FC_SLANT_ROMAN) {
+            out.transformed = true;
+            out.xy = kSyntheticItalicShear;
+        }
+    }
+    FcPatternDestroy(match);
+    return found;
 }
 
 } // namespace
@@ -77,47 +123,18 @@ bool MatchFontFile(const String& faceName, bool bold, bool italic, uint32_t char
     const char* language = CharacterSetLanguage(characterSet);
     if (*language)
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
+    return MatchPattern(pattern, bold, italic, out);
+}
+
+bool MatchFontName(const std::string& name, FontFileMatch& out)
+{
+    std::lock_guard<std::mutex> guard(MatchLock());
+    if (!FcInit())
         return false;
-    FcChar8* file = nullptr;
-    bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
-    if (found) {
-        out.file = reinterpret_cast<const char*>(file);
-        int index = 0;
-        out.index = FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
-        FcBool embolden = FcFalse;
-        bool configured = FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch;
-        out.embolden = configured && embolden;
-        int weight = FC_WEIGHT_REGULAR;
-        if (!configured && bold && FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch
-            && weight <= FC_WEIGHT_MEDIUM)
-            out.embolden = true;
-        FcMatrix* matrix = nullptr;
-        out.transformed = false;
-        out.xx = out.yy = 1;
-        out.xy = out.yx = 0;
-        if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix
-            && (matrix->xx != 1 || matrix->xy != 0 || matrix->yx != 0 || matrix->yy != 1)) {
-            out.transformed = true;
-            out.xx = matrix->xx;
-            out.xy = matrix->xy;
-            out.yx = matrix->yx;
-            out.yy = matrix->yy;
-        }
-        int slant = FC_SLANT_ROMAN;
-        if (!out.transformed && italic && FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch
-            && slant == FC_SLANT_ROMAN) {
-            out.transformed = true;
-            out.xy = kSyntheticItalicShear;
-        }
-    }
-    FcPatternDestroy(match);
-    return found;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+    if (!pattern)
+        return false;
+    return MatchPattern(pattern, false, false, out);
 }
 
 } // namespace KOLVO

@@ -34,6 +34,10 @@ constexpr double kSyntheticItalicShear = 0.2;
 // when nothing matches.
 bool MatchFontFile(const String& faceName, bool bold, bool italic, uint32_t characterSet, FontFileMatch& out);
 
+// Finds the installed face that best fits a fontconfig name such as
+// "DejaVu Sans,sans-serif:weight=80", as it is; false when nothing matches.
+bool MatchFontName(const std::string& name, FontFileMatch& out);
+
 // Reads the font configuration again (FONTCONFIG_FILE and the fonts it
 // names), for a process that changes it after its first match.
 void ReloadFontConfiguration();

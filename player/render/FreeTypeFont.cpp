@@ -1,6 +1,6 @@
 #include "render/FreeTypeFont.h"
 
-#include "render/FontconfigFontMatch.h"
+#include "fonts/FontconfigFontMatch.h"
 #include "render/FreeTypeFontFactory.h"
 #include "render/GlyphBlend.h"
 

@@ -1,7 +1,7 @@
 #include "render/FreeTypeFontFactory.h"
 
 #include "core/TextEncoding.h"
-#include "render/FontconfigFontMatch.h"
+#include "fonts/FontconfigFontMatch.h"
 #include "render/FreeTypeFont.h"
 
 #include <ft2build.h>

@@ -2,8 +2,8 @@
 
 #include "codecs/PixelFormat.h"
 #include "controls/FontCache.h"
+#include "fonts/FontconfigFontMatch.h"
 #include "render/Font.h"
-#include "render/FontconfigFontMatch.h"
 
 #include <fstream>
 #include <string>

@@ -1,6 +1,6 @@
+#include "fonts/FontconfigFontMatch.h"
 #include "render/BaseFont.h"
 #include "render/DrawTextLayout.h"
-#include "render/FontconfigFontMatch.h"
 
 #include <gtest/gtest.h>
 #include <string>

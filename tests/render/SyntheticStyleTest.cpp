@@ -2,7 +2,7 @@
 // face without an oblique variant comes out slanted, a bold one on a face
 // without a bold variant comes out heavier.
 #include "codecs/PixelFormat.h"
-#include "render/FontconfigFontMatch.h"
+#include "fonts/FontconfigFontMatch.h"
 #include "render/FreeTypeFont.h"
 #include "render/FreeTypeFontFactory.h"
 #include "support/TestSupport.h"
