@@ -1,5 +1,6 @@
 #include "storage/CdioTreeReader.h"
 
+#include "storage/Directory.h"
 #include "storage/DiscTrack.h"
 
 #include <cdio/iso9660.h>
@@ -80,16 +81,6 @@ String WithoutVersion(String name, bool plain)
     if (plain && name.Length() > 1 && name[name.Length() - 1] == u'.')
         name = name.Substring(0, name.Length() - 1);
     return name;
-}
-
-bool IsFileName(const String& name)
-{
-    if (name.IsEmpty() || name == String(u".") || name == String(u".."))
-        return false;
-    for (char16_t unit : name.View())
-        if (unit == u'/' || unit == u'\\' || unit == 0)
-            return false;
-    return true;
 }
 
 DirectoryElement::Times RecordTimes(const uint8_t* record)
@@ -335,7 +326,7 @@ bool TreeReader::ReadRecord(const uint8_t* record, size_t length, const Place& p
             name = String::FromUtf8(rock.name);
     }
     std::string shown = Join(place.path, name.ToUtf8());
-    if (!IsFileName(name))
+    if (!Directory::IsEntryName(name))
         return Fail(where + " holds an entry named " + Quoted(name.ToUtf8()) + ", which is no file name");
 
     entry = std::make_unique<DiscEntry>();

@@ -29,17 +29,6 @@ String FileName(const std::string& bytes)
     return FromBytes(bytes.data(), uint32_t(bytes.size()), 1252);
 }
 
-// A name of the sheet's own folder: nothing that walks elsewhere.
-bool LiesBeside(const String& name)
-{
-    if (name.IsEmpty() || name == String(u".") || name == String(u".."))
-        return false;
-    for (char16_t unit : name.View())
-        if (unit == u'/' || unit == u'\\')
-            return false;
-    return true;
-}
-
 DiscTrack::Layout LayoutOf(CueSheet::Mode mode)
 {
     switch (mode) {
@@ -108,7 +97,8 @@ bool TrackFinder::ReadSheet(const String& sheetName)
         return Fail("its cue sheet " + wrong);
     for (const CueSheet::File& entry : m_sheet.files) {
         String name = FileName(entry.name);
-        if (!LiesBeside(name))
+        // Only a name of the sheet's own folder: nothing that walks elsewhere.
+        if (!Directory::IsEntryName(name))
             return Fail("its cue sheet names the file " + Quoted(name) + ", which does not lie beside it");
         m_names.push_back(name);
     }

@@ -233,6 +233,16 @@ void Directory::Normalize(BasicArray<String>& names)
     names = std::move(result);
 }
 
+bool Directory::IsEntryName(const String& name)
+{
+    if (name.IsEmpty() || name == String(u".") || name == String(u".."))
+        return false;
+    for (char16_t unit : name.View())
+        if (unit == u'/' || unit == u'\\' || unit == 0)
+            return false;
+    return true;
+}
+
 RefPointer<Directory> Directory::CachedChild(const String& name)
 {
     StorageLockGuard guard;

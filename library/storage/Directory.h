@@ -85,6 +85,10 @@ public:
     // Drops "." and removes each ordinary name followed by ".."; leading
     // ".." names stay.
     static void Normalize(BasicArray<String>& names);
+    // Whether the text can only name an entry of the folder it is asked of:
+    // not empty, "." or "..", and holding no "/", "\\" (a Windows
+    // separator) or zero.
+    static bool IsEntryName(const String& name);
 
 private:
     friend class DirectoryElement;
