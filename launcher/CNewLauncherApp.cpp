@@ -59,20 +59,16 @@ String CNewLauncherApp::ThroughExeFolder(const String& arguments)
 {
     if (!m_exeFolder || !m_exeFolder->GetVolume())
         return arguments;
-    // The arguments follow no program; the start script is the last.
-    BasicArray<String> split = SplitCommandLine(String(u"x ") + arguments);
-    if (split.size() < 2)
-        return arguments;
-    String script = split.back();
-    script.ReplaceAll(u"\\", u"/");
-    if (script.IsEmpty() || script[0] == u'/' || script[0] == u'-')
+    BasicArray<String> split = SplitCommandArguments(arguments);
+    String script = StartScriptArgument(split);
+    if (script.IsEmpty())
         return arguments;
     // Named through the image, the start script resolves inside it, and so
     // do the title's own relative names.
     split.back() = StorageToNativePath(m_exeFolder->GetName(true)) + u"/" + script;
     String line;
-    for (size_t i = 1; i < split.size(); ++i) {
-        if (i > 1)
+    for (size_t i = 0; i < split.size(); ++i) {
+        if (i > 0)
             line.Append(u' ');
         line += QuoteCommandLineArgument(split[i]);
     }

@@ -79,6 +79,24 @@ BasicArray<String> SplitCommandLine(const String& line)
     return arguments;
 }
 
+BasicArray<String> SplitCommandArguments(const String& arguments)
+{
+    BasicArray<String> split = SplitCommandLine(String(u"x ") + arguments);
+    split.erase(split.begin());
+    return split;
+}
+
+String StartScriptArgument(const BasicArray<String>& arguments)
+{
+    if (arguments.empty())
+        return String();
+    String script = arguments.back();
+    script.ReplaceAll(u"\\", u"/");
+    if (script.IsEmpty() || script[0] == u'/' || script[0] == u'-')
+        return String();
+    return script;
+}
+
 String QuoteCommandLineArgument(const String& argument)
 {
     bool needs = argument.IsEmpty() || argument.FindFirstOf(String(u" \t\"")) != String::npos;

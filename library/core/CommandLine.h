@@ -13,6 +13,14 @@ namespace KOLVO {
 // and ends the run, and other backslashes are literal.
 BasicArray<String> SplitCommandLine(const String& line);
 
+// Splits arguments that follow no program, such as a launcher's "CmdLine".
+BasicArray<String> SplitCommandArguments(const String& arguments);
+
+// The start script such arguments name: the last one, with Windows
+// separators turned to "/", when it is a relative name and no option; else
+// empty.
+String StartScriptArgument(const BasicArray<String>& arguments);
+
 // Quotes one argument so that SplitCommandLine gives it back unchanged.
 String QuoteCommandLineArgument(const String& argument);
 

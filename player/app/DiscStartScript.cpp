@@ -42,10 +42,8 @@ bool FindDiscStartScript(Directory& root, Path& startScript)
     if (settings.Navigate(u"Launcher/Launcher.ini") && settings.IsFile() && launcher.Load(settings, false)) {
         String commandLine;
         if (Setting(launcher, u"CmdLine", commandLine)) {
-            // The arguments follow no program here; the start script is the last.
-            BasicArray<String> arguments = SplitCommandLine(String(u"x ") + commandLine);
-            String script = arguments.size() > 1 ? Slashed(arguments.back()) : String();
-            if (!script.IsEmpty() && script[0] != u'-' && script[0] != u'/') {
+            String script = StartScriptArgument(SplitCommandArguments(commandLine));
+            if (!script.IsEmpty()) {
                 String exe;
                 Setting(launcher, u"Exe", exe);
                 exe = Slashed(exe);
