@@ -41,7 +41,8 @@ std::vector<LibraryTitle> ListedTitles(const TitleLibrary& library)
             known = known || title.location == location;
         LibraryTitle found;
         String problem;
-        if (known || !ProbeTitle(location, found, problem))
+        // A disc played by the start script on it is listed once, as played.
+        if (known || !ProbeTitle(location, found, problem) || library.Knows(found))
             continue;
         found.source = LibraryTitle::Source::Mounted;
         titles.push_back(found);

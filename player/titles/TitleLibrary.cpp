@@ -34,6 +34,13 @@ bool LiesInside(const String& path, const String& folder)
         && path.Substring(0, folder.Length()) == folder;
 }
 
+// Whether inner is the title at outer, named by a start script inside its
+// folder or image.
+bool NamedInside(const LibraryTitle& inner, const LibraryTitle& outer)
+{
+    return inner.name == outer.name && LiesInside(inner.location, outer.location);
+}
+
 } // namespace
 
 Path TitleLibrary::FilePath(bool create)
@@ -125,8 +132,8 @@ void TitleLibrary::Note(const LibraryTitle& title)
     for (LibraryTitle& known : m_titles) {
         // A title named by its folder (or disc) and by a start script in
         // it, as its launcher starts it, keeps one row under the folder.
-        bool inKnown = known.name == title.name && LiesInside(title.location, known.location);
-        bool knownIn = known.name == title.name && LiesInside(known.location, title.location);
+        bool inKnown = NamedInside(title, known);
+        bool knownIn = NamedInside(known, title);
         if (known.location != title.location && !inKnown && !knownIn)
             continue;
         bool added = known.source == LibraryTitle::Source::Added || title.source == LibraryTitle::Source::Added;
@@ -149,6 +156,14 @@ bool TitleLibrary::Forget(const String& location, bool mounted)
         forgot = true;
     }
     return forgot;
+}
+
+bool TitleLibrary::Knows(const LibraryTitle& title) const
+{
+    for (const LibraryTitle& known : m_titles)
+        if (known.location == title.location || NamedInside(title, known) || NamedInside(known, title))
+            return true;
+    return false;
 }
 
 bool TitleLibrary::IsForgotten(const String& location) const

@@ -33,6 +33,9 @@ public:
     // that is mounted shows again only once it is played or added.
     bool Forget(const String& location, bool mounted);
     bool IsForgotten(const String& location) const;
+    // Whether a title of the library is this one: at its location, or the
+    // same title named by its folder (or image) and by a start script in it.
+    bool Knows(const LibraryTitle& title) const;
 
     const String& Problem() const { return m_problem; }
     // Where the file is, for messages.

@@ -80,6 +80,22 @@ TEST_F(LibraryList, ATitleNamedByItsFolderAndByItsStartScriptKeepsOneRow)
     EXPECT_EQ(library.find("Source=played"), library.rfind("Source=played")) << library;
 }
 
+TEST_F(LibraryList, AMountedDiscPlayedByItsStartScriptKeepsOneRow)
+{
+    // As the launcher on a mounted disc starts the player; a disc that
+    // holds another title deeper down still shows its own.
+    std::string media = scratch / "media";
+    std::string disc = Title(media + "/Disc", "Disc Title");
+    std::string other = Title(media + "/Other", "Other Title");
+    Title(other + "/Extras", "Extras Title");
+    ASSERT_EQ(Player({ "--headless", "--fixed-clock", "--frames", "3", disc + "/Start.ini" }).status, 0);
+    ASSERT_EQ(Player({ "--headless", "--fixed-clock", "--frames", "3", other + "/Extras/Start.ini" }).status, 0);
+
+    EXPECT_EQ(Player({ "--media", media, "--list" }).output,
+        "Disc Title\t" + disc + "/Start.ini\nExtras Title\t" + other + "/Extras/Start.ini\nOther Title\t" + other
+            + "\n");
+}
+
 TEST_F(LibraryList, WhatHoldsNoTitleIsRefusedInOneLine)
 {
     fs::create_directories(scratch / "Empty");
