@@ -37,9 +37,11 @@ bool CanDecode(const AVCodecParameters* parameters)
 // sound containers' text chunks are taken at their word) fails its open.
 constexpr size_t kLargestBlock = size_t(256) << 20;
 
-// Set for the process before the first file opens: damaged files make the
-// decoders talk, and their failures reach the callers as results instead.
-void PrepareLibraries()
+} // namespace
+
+// Damaged files make the decoders talk; their failures reach the callers as
+// results instead.
+void FFmpegMediaFile::PrepareLibraries()
 {
     static const bool prepared = [] {
         av_log_set_level(AV_LOG_QUIET);
@@ -48,8 +50,6 @@ void PrepareLibraries()
     }();
     (void)prepared;
 }
-
-} // namespace
 
 FFmpegMediaFile::~FFmpegMediaFile()
 {

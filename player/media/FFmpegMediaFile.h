@@ -34,6 +34,9 @@ public:
     // Null with the reason in error when the data is not a media file we can
     // play; name gives the demuxer the file's extension.
     static std::unique_ptr<FFmpegMediaFile> Open(MediaSource* source, const std::string& name, std::string* error);
+    // Quiets the libraries and bounds the blocks they take, once for the
+    // process; Open does it before the first file.
+    static void PrepareLibraries();
 
     AVFormatContext* Format() const { return m_format; }
     // Microseconds.

@@ -6,6 +6,7 @@
 #include "app/RunSettings.h"
 #include "core/Clock.h"
 #include "media/AudioMixer.h"
+#include "media/FFmpegMediaFile.h"
 #include "media/FFmpegPlayback.h"
 #include "media/MediaErrors.h"
 #include "media/SDLAudioDevice.h"
@@ -14,7 +15,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -77,9 +77,7 @@ bool FFmpegTechnology::Start()
     ObjectLock guard(*this);
     if (m_started)
         return true;
-    // Damaged files make the decoders talk; their failures reach the
-    // players as results instead.
-    av_log_set_level(AV_LOG_QUIET);
+    FFmpegMediaFile::PrepareLibraries();
     String missing;
     if (avformat_version() < AV_VERSION_INT(58, 0, 0) || avcodec_version() < AV_VERSION_INT(58, 0, 0)) {
         ReportError(kErrorMediaService, "The media service could not start: FFmpeg is older than version 4");
