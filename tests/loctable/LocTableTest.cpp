@@ -169,10 +169,17 @@ TEST(LocTable, VersionOneTextsReadInTheirLanguagesCodePage)
 TEST_F(LocTableProgram, EveryTableOfTheRepositoryComesBackWhole)
 {
     size_t tables = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(SourcePath(""))) {
+    // The build folders are not entered: other tests make and remove files
+    // there while this walk runs.
+    for (auto it = fs::recursive_directory_iterator(SourcePath("")); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& entry = *it;
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && (name == "build" || name == ".git")) {
+            it.disable_recursion_pending();
+            continue;
+        }
         std::string path = entry.path().string();
-        if (path.find("/build/") != std::string::npos || path.find("/.git/") != std::string::npos
-            || entry.path().extension() != ".loc")
+        if (entry.path().extension() != ".loc")
             continue;
         SCOPED_TRACE(path);
         std::vector<uint8_t> original = ReadFile(path);
